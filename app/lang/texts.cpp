@@ -1,0 +1,127 @@
+#include "texts.h"
+
+#include <cstddef>
+
+namespace lang {
+namespace {
+
+struct Row {
+    TextId id;
+    const char* name;
+    const char* english;
+    const char* german;  // nullptr: the English text
+    const char* turkish; // nullptr: the English text
+};
+
+#define ROW(id, en, de, tr) {id, #id, en, de, tr}
+
+// Texts are UTF-8. The order of the rows is the order of TextId.
+constexpr Row table[] = {
+    ROW(TXT_MAIN_TITLE, "METER", nullptr, nullptr),
+    ROW(TXT_TOOLBAR_TITLE, "Hot Wire Anemometer", "Hitzdrahtanemometer", "Kızgın Tel Anemometre"),
+    ROW(TXT_BTN_EXPORT, "EXPORT", "Exportieren", "Veri aktarma"),
+    ROW(TXT_BTN_SAVEAS, "SAVE AS", "Speichern als", "...olarak kaydet"),
+    ROW(TXT_BTN_PRINT, "PRINT", "Drucken", "Baskı"),
+    ROW(TXT_TIP_EXPORT, "export to *.xls", nullptr, nullptr),
+    ROW(TXT_TIP_SAVEAS, " save data as file ", nullptr, nullptr),
+    ROW(TXT_TIP_PRINT, "print data or graph", nullptr, nullptr),
+    ROW(TXT_TIP_MIN, "mini", nullptr, nullptr),
+    ROW(TXT_TIP_CLOSE, "close", nullptr, nullptr),
+    ROW(TXT_STATUS_VELOCITY, "VELOCITY", "Geschwindigkeit", "Hız"),
+    ROW(TXT_STATUS_TEMPERATURE, "TEMPERATURE", "Temperatur", "Sıcaklık"),
+    ROW(TXT_STATUS_FLOW, "FLOW", "Volumenstrom", "Akış"),
+    ROW(TXT_STATUS_AREA, "AREA", "Strömungsquerschnitt", "Alan"),
+    ROW(TXT_STATUS_MAXIMUM, "MAXIMUM", "MAXIMUM", "Maksimum"),
+    ROW(TXT_STATUS_MINIMUM, "MINIMUM", "MINIMUM", "Minimum"),
+    ROW(TXT_STATUS_UNIT, "UNIT", "Einheit", "Birim"),
+    ROW(TXT_GRAPH_TITLE, "Real-Time Graph", "Echtzeit-Graphik", "Gerçek Zamanlı Grafik"),
+    ROW(TXT_GRAPH_RANGE, "Range:", "Messbereich:", "Ölçüm aralığı"),
+    ROW(TXT_GRAPH_START_TIME, "Start Time:", "Startzeit:", "Başlangıç zamanı"),
+    ROW(TXT_GRAPH_COUNT, "DataNo.", "Anzahl Daten", "Veri sayısı"),
+    ROW(TXT_MSG_TITLE, "meter", "Meter", "DEBİ"),
+    ROW(TXT_REGISTRY_ERROR, "RegOpenKey error!", "RegOpenKey fehler!", "RegOpenKey hata!"),
+    ROW(TXT_NO_COM_PORT,
+        "No com-port! Please check out the line-connection and the device-driver-installation!",
+        "Kein COM-Port vorhanden! Prüfen Sie die Kabelverbindungen und Gerätetreiber!",
+        "Com-port bulunamadı! Lütfen hat bağlantısı ve aygıt sürücüsü kurulumu kontrol edin!"),
+    ROW(TXT_PRINT_TITLE, "METER", "Meter", "DEBİ"),
+    ROW(TXT_PRINT_ERROR, "Printer error!", "Druckfehler!", "Yazıcı hatası!"),
+    ROW(TXT_EXPORT_DIALOG_TITLE, "Save", "Speichern", "Kaydet"),
+    ROW(TXT_EXPORT_FILTER, "csv files (*.csv)|*.csv", nullptr, nullptr),
+    ROW(TXT_REPORT_FILTER, "text files (*.txt)|*.txt", nullptr, nullptr),
+    ROW(TXT_REPORT_TITLE, "Samples Report", "Beispiel Report", "Rapor örnekleri"),
+    ROW(TXT_REPORT_HEADER,
+        "NO.   DATE   TIME   VELOCITY(m/s)   TEMPERATURE(C)   FLOW(CMM)   AREA(m2)",
+        "Nr.   Datum   Zeit   Geschwindigkeit   Temperatur   Volumenstrom (CMM)   "
+        "Strömungsquerschnitt (m²)",
+        "NO.   TARİH   ZAMAN   HIZ(m/s)    SICAKLIK(C)     AKIŞ(CMM)     ALAN(m2)"),
+    ROW(TXT_EXPORT_HEADER,
+        "NO.\tDATE\tTIME\tVELOCITY(m/s)\tTEMPERATURE(C)\tFLOW(CMM)\tAREA(m2)",
+        "Nr.\tDatum\tZeit\tGeschwindigkeit\tTemperatur\tVolumenstrom (CMM)\t"
+        "Strömungsquerschnitt (m²)",
+        "NO.\tTARİH\tZAMAN\tHIZ (m/s)\tSICAKLIK(C)\tAKIŞ(CMM)\tALAN(m2)"),
+    ROW(TXT_SAVE_QUESTION, "Do you want to save the existing graph data?",
+        "Sollen die aktuellen daten gespeichert werden?",
+        "Mevcut grafik verileri kaydetmek istiyormusunuz?"),
+    ROW(TXT_PORT_OPEN_ERROR, "The serial port %1 cannot be opened: %2",
+        "Der serielle Port %1 kann nicht geöffnet werden: %2",
+        "Seri port %1 açılamıyor: %2"),
+    ROW(TXT_PORT_ACCESS_HINT,
+        "Your user needs access to serial ports (for example membership of the dialout group).",
+        "Ihr Benutzer braucht Zugriff auf serielle Ports (zum Beispiel über die Gruppe dialout).",
+        "Kullanıcınızın seri portlara erişimi olmalı (örneğin dialout grubu üyeliği)."),
+    ROW(TXT_FILE_WRITE_ERROR,
+        "The file %1 could not be written: %2\nNo measured data were lost; please choose "
+        "another place.",
+        "Die Datei %1 konnte nicht geschrieben werden: %2\nEs sind keine Messdaten verloren; "
+        "bitte wählen Sie einen anderen Ort.",
+        "%1 dosyası yazılamadı: %2\nHiçbir ölçüm verisi kaybolmadı; lütfen başka bir yer seçin."),
+    ROW(TXT_STORE_FULL, "Recording stopped at %1 samples. Please save the data now.",
+        "Aufzeichnung bei %1 Messwerten beendet. Bitte speichern Sie die Daten jetzt.",
+        "Kayıt %1 örnekte durdu. Lütfen verileri şimdi kaydedin."),
+};
+
+#undef ROW
+
+static_assert(sizeof(table) / sizeof(table[0]) == TXT_COUNT, "one row per text identifier");
+
+constexpr bool rowsInOrder(std::size_t i = 0)
+{
+    return i == TXT_COUNT || (table[i].id == static_cast<TextId>(i) && rowsInOrder(i + 1));
+}
+static_assert(rowsInOrder(), "the rows follow the order of TextId");
+
+} // namespace
+
+QString text(TextId id, Edition edition)
+{
+    const Row& row = table[id];
+    const char* chosen = row.english;
+    if (edition == Edition::German && row.german)
+        chosen = row.german;
+    else if (edition == Edition::Turkish && row.turkish)
+        chosen = row.turkish;
+    return QString::fromUtf8(chosen);
+}
+
+QString text(TextId id)
+{
+    return text(id, builtEdition());
+}
+
+QStringList textList(TextId id, Edition edition)
+{
+    return text(id, edition).split(QLatin1Char('\t'));
+}
+
+QStringList textList(TextId id)
+{
+    return textList(id, builtEdition());
+}
+
+const char* textIdName(TextId id)
+{
+    return table[id].name;
+}
+
+} // namespace lang

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "edition.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace lang {
+
+// Every text the user sees, by identifier. The table in texts.cpp holds the
+// English, German and Turkish text of each; an edition without a text of its
+// own shows the English one.
+enum TextId {
+    TXT_MAIN_TITLE,
+    TXT_TOOLBAR_TITLE,
+    TXT_BTN_EXPORT,
+    TXT_BTN_SAVEAS,
+    TXT_BTN_PRINT,
+    TXT_TIP_EXPORT,
+    TXT_TIP_SAVEAS,
+    TXT_TIP_PRINT,
+    TXT_TIP_MIN,
+    TXT_TIP_CLOSE,
+    TXT_STATUS_VELOCITY,
+    TXT_STATUS_TEMPERATURE,
+    TXT_STATUS_FLOW,
+    TXT_STATUS_AREA,
+    TXT_STATUS_MAXIMUM,
+    TXT_STATUS_MINIMUM,
+    TXT_STATUS_UNIT,
+    TXT_GRAPH_TITLE,
+    TXT_GRAPH_RANGE,
+    TXT_GRAPH_START_TIME,
+    TXT_GRAPH_COUNT,
+    TXT_MSG_TITLE,
+    TXT_REGISTRY_ERROR,
+    TXT_NO_COM_PORT,
+    TXT_PRINT_TITLE,
+    TXT_PRINT_ERROR,
+    TXT_EXPORT_DIALOG_TITLE,
+    TXT_EXPORT_FILTER,
+    TXT_REPORT_FILTER,
+    TXT_REPORT_TITLE,
+    TXT_REPORT_HEADER,
+    TXT_EXPORT_HEADER, // seven column names, separated by tabs: use textList()
+    TXT_SAVE_QUESTION,
+    // Messages of this program's own: %1 and %2 are filled in by the caller.
+    TXT_PORT_OPEN_ERROR,  // %1 port, %2 the system's reason
+    TXT_PORT_ACCESS_HINT, // added to TXT_PORT_OPEN_ERROR when access was denied
+    TXT_FILE_WRITE_ERROR, // %1 file name, %2 the system's reason
+    TXT_STORE_FULL,       // %1 the number of samples
+    TXT_COUNT
+};
+
+// The text of the built edition.
+QString text(TextId id);
+QString text(TextId id, Edition edition);
+
+// A text that holds several fields separated by tabs (TXT_EXPORT_HEADER).
+QStringList textList(TextId id);
+QStringList textList(TextId id, Edition edition);
+
+// The identifier's name as written above ("TXT_MAIN_TITLE"), for messages of tests.
+const char* textIdName(TextId id);
+
+} // namespace lang

@@ -1,0 +1,32 @@
+#include "startup.h"
+
+#include "acquisition.h"
+#include "messagesink.h"
+#include "portlookup.h"
+#include "serialcontrol.h"
+#include "texts.h"
+
+bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acquisition,
+               MessageSink& messages)
+{
+    using lang::text;
+    const meterlink::PortLookupResult found = lookup.findPort();
+    switch (found.status) {
+    case meterlink::PortLookupResult::LookupFailed:
+        messages.showMessage(text(lang::TXT_MSG_TITLE), text(lang::TXT_REGISTRY_ERROR));
+        return false;
+    case meterlink::PortLookupResult::NoPort:
+        messages.showMessage(text(lang::TXT_MSG_TITLE), text(lang::TXT_NO_COM_PORT));
+        return false;
+    case meterlink::PortLookupResult::Found:
+        break;
+    }
+    if (acquisition.start(found.portName))
+        return true;
+    const meterlink::SerialControl& port = acquisition.port();
+    QString message = text(lang::TXT_PORT_OPEN_ERROR).arg(found.portName, port.errorString());
+    if (port.openError() == meterlink::SerialControl::OpenError::PermissionDenied)
+        message += QLatin1Char('\n') + text(lang::TXT_PORT_ACCESS_HINT);
+    messages.showMessage(text(lang::TXT_MSG_TITLE), message);
+    return false;
+}

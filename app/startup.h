@@ -1,0 +1,14 @@
+#pragma once
+
+namespace meterlink {
+class Acquisition;
+class PortLookup;
+} // namespace meterlink
+
+class MessageSink;
+
+// The last step of start-up: find the meter's port, open it and start
+// synchronising. Reports a failure through the messages and returns false;
+// the caller then ends the program.
+bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acquisition,
+               MessageSink& messages);

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+#include <ctime>
+
+namespace model {
+
+// The PC's clock read as texts in the user's formats. Every read looks at the
+// clock anew; a caller that wants the date and the time reads them one after
+// the other, date first.
+class Clock
+{
+public:
+    virtual ~Clock() = default;
+    // The current date in the user's short date format ("12/24/2010" in en_US).
+    virtual QString dateText() = 0;
+    // The current time in the user's time format with seconds ("10:30:15 AM" in en_US).
+    virtual QString timeText() = 0;
+};
+
+// The system clock, formatted by the C library's locale (LC_TIME): the short
+// date and the time with seconds, as the locale's %x and %X give them.
+class SystemClock : public Clock
+{
+public:
+    QString dateText() override;
+    QString timeText() override;
+
+private:
+    struct Cached {
+        std::time_t second = -1;
+        QString text;
+    };
+    static QString format(const char* pattern, Cached& cache);
+    Cached m_date;
+    Cached m_time;
+};
+
+// The user's decimal separator, from the C library's locale (LC_NUMERIC).
+QChar systemDecimalSeparator();
+
+} // namespace model

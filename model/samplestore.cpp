@@ -1,0 +1,148 @@
+#include "samplestore.h"
+
+#include "clock.h"
+#include "numbertext.h"
+
+#include <cmath>
+#include <limits>
+
+namespace model {
+namespace {
+
+constexpr std::size_t typicalTextLength = 12;
+
+// Hundredths, rounded to nearest with ties to even, as a 32-bit integer.
+std::int32_t areaHundredths(float area)
+{
+    return std::int32_t(std::nearbyint(double(area) * 100.0));
+}
+
+bool areaFits(float area)
+{
+    const double hundredfold = std::nearbyint(double(area) * 100.0);
+    return hundredfold >= double(std::numeric_limits<std::int32_t>::min()) &&
+           hundredfold <= double(std::numeric_limits<std::int32_t>::max());
+}
+
+} // namespace
+
+SampleStore::SampleStore(Clock& clock) : m_clock(clock), m_records(capacity)
+{
+    // The texts of most samples share the date and half of them a time with
+    // their predecessor; room for a distinct date and time per sample
+    // would be wasted.
+    m_texts.reserve(capacity * typicalTextLength);
+}
+
+void SampleStore::initialiseStore()
+{
+    m_count = 0;
+    for (Slot& slot : m_records)
+        slot = Slot{};
+    m_texts.clear();
+    m_lastDate = {};
+    m_lastTime = {};
+}
+
+void SampleStore::appendSample(const meterlink::MeterFrame& frame)
+{
+    Q_ASSERT(!isFull());
+    const int n = ++m_count;
+    Slot& slot = m_records[std::size_t(n - 1)];
+    slot.number = n;
+
+    const double temperatureRaw = double(frame.temperatureValue);
+    slot.value[velocity] = truncatedValue(double(frame.velocityValue), 3);
+    slot.value[temperature] = truncatedValue(temperatureRaw >= 0.0 ? temperatureRaw : 0.0, 1);
+    slot.value[flow] = truncatedValue(double(frame.flowValue), 3);
+    slot.value[area] = double(areaHundredths(frame.areaValue)) / 100.0;
+
+    const QString date = m_clock.dateText();
+    const QString time = m_clock.timeText();
+    slot.date = m_lastDate = keep(date, m_lastDate);
+    slot.time = m_lastTime = keep(time, m_lastTime);
+
+    updateExtremes(slot.value);
+}
+
+void SampleStore::updateExtremes(const std::array<double, channelCount>& values)
+{
+    if (m_count == 1) {
+        m_maxValue = values;
+        m_minValue = values;
+        if (values[velocity] > maximumVelocityLimit)
+            m_maxValue[velocity] = 0.0;
+        return;
+    }
+    for (Channel channel : allChannels) {
+        const double v = values[channel];
+        const bool mayBeMaximum = channel != velocity || v <= maximumVelocityLimit;
+        if (mayBeMaximum && v > m_maxValue[channel])
+            m_maxValue[channel] = v;
+        if (v < m_minValue[channel])
+            m_minValue[channel] = v;
+    }
+}
+
+SampleStore::TextRef SampleStore::keep(const QString& text, const TextRef& previous)
+{
+    if (previous.length == std::uint32_t(text.size()) && view(previous) == text)
+        return previous;
+    TextRef ref;
+    ref.at = std::uint32_t(m_texts.size());
+    ref.length = std::uint32_t(text.size());
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    m_texts.insert(m_texts.end(), chars, chars + text.size());
+    return ref;
+}
+
+QStringView SampleStore::view(const TextRef& ref) const
+{
+    if (ref.length == 0)
+        return {};
+    return QStringView(m_texts.data() + ref.at, qsizetype(ref.length));
+}
+
+QStringView SampleStore::dateText(int k) const
+{
+    return view(slot(k).date);
+}
+
+QStringView SampleStore::timeText(int k) const
+{
+    return view(slot(k).time);
+}
+
+SampleRecord SampleStore::record(int k) const
+{
+    const Slot& s = slot(k);
+    return SampleRecord{s.number, s.value, view(s.date), view(s.time)};
+}
+
+QString SampleStore::unit(Channel channel)
+{
+    switch (channel) {
+    case velocity:
+        return QStringLiteral("m/s");
+    case temperature:
+        return QStringLiteral("C");
+    case flow:
+        return QStringLiteral("CMM");
+    case area:
+        return QStringLiteral("m2");
+    }
+    return QString();
+}
+
+bool fitsDataModel(const meterlink::MeterFrame& frame)
+{
+    const bool channelsFinite = std::isfinite(frame.velocityValue) &&
+                                std::isfinite(frame.temperatureValue) &&
+                                std::isfinite(frame.flowValue) && std::isfinite(frame.areaValue);
+    if (!channelsFinite || !areaFits(frame.areaValue))
+        return false;
+    return std::isfinite(meterlink::displayReading(frame.firstReading, frame.firstFlags)) &&
+           std::isfinite(meterlink::displayReading(frame.secondReading, frame.secondFlags));
+}
+
+} // namespace model
