@@ -1,0 +1,381 @@
+// meter-sim: a simulated hand-held hot-wire anemometer on a pseudo-terminal,
+// for acquisition tests and for running the program without hardware.
+//
+// stdout carries exactly one line, the terminal path the program should open.
+// Key command log (--log FILE, else stderr), one line per event:
+//   key <HH> <NAME>      NAME: HOLD/ZERO FLOW/TEMP SETUP UNIT-UP UNIT-DOWN POWER, or "unknown"
+//   stray <HH> <HH> ...  received bytes that belong to no AA BB command
+// Burst log (--frames-log FILE), one line per burst, written once its last byte is out:
+//   frame <k> <80 hex digits>        frame number k (1-based)
+//   fault <kind> <hex>               kind: long, short, garbage, nan
+//   partial frame <k> <hex>          the line stalled; only these bytes went out
+//   partial fault <kind> <hex>
+//   dropped frame <k> / dropped fault <kind>   nothing could be written
+// A nan fault is frame k itself, so it is logged as "fault nan" in place of
+// "frame k". Hex digits are upper case.
+
+#include "airflowmodel.h"
+#include "frameencoder.h"
+#include "keyparser.h"
+#include "line.h"
+#include "meterstate.h"
+#include "options.h"
+#include "ptypair.h"
+#include "rng.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace metersim {
+
+namespace {
+
+// One byte on a 9600 baud 8N1 line: 10 bits.
+constexpr std::chrono::nanoseconds kByteTime{1041667};
+
+// Random streams, kept apart so that e.g. an injected garbage burst never
+// shifts the values of the frames around it.
+constexpr std::uint64_t kFillerStream = 2;
+constexpr std::uint64_t kFaultStream = 3;
+constexpr std::uint64_t kPacingStream = 4;
+
+constexpr std::size_t kShortFaultSize = 25;
+constexpr unsigned kGarbageMaxSize = 80;
+
+Clock::duration timeOnWire(std::size_t bytes)
+{
+    return kByteTime * static_cast<long long>(bytes);
+}
+
+std::string hexByte(std::uint8_t byte)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    return {digits[byte >> 4], digits[byte & 0x0F]};
+}
+
+std::string hex(const std::uint8_t *data, std::size_t size)
+{
+    std::string text;
+    text.reserve(2 * size);
+    for (std::size_t i = 0; i < size; ++i)
+        text += hexByte(data[i]);
+    return text;
+}
+
+// Line-oriented output to a file (appending), or to stderr; every line is
+// flushed at once so a reader sees it as soon as it is logged.
+class LogFile
+{
+public:
+    LogFile() = default;
+    ~LogFile()
+    {
+        if (m_file && m_file != stderr)
+            std::fclose(m_file);
+    }
+    LogFile(const LogFile &) = delete;
+    LogFile &operator=(const LogFile &) = delete;
+
+    bool open(const std::string &path)
+    {
+        m_file = std::fopen(path.c_str(), "a");
+        return m_file != nullptr;
+    }
+    void useStderr() { m_file = stderr; }
+    bool isOpen() const { return m_file != nullptr; }
+
+    void write(const std::string &line)
+    {
+        if (!m_file)
+            return;
+        std::fputs((line + "\n").c_str(), m_file);
+        std::fflush(m_file);
+    }
+
+private:
+    std::FILE *m_file = nullptr;
+};
+
+// Runs the meter: decides what goes out when, and reacts to key commands.
+class Simulator
+{
+public:
+    Simulator(const Options &options, int masterFd, LogFile &keyLog, LogFile &framesLog, LogFile &verboseLog)
+        : m_options(options)
+        , m_keyLog(keyLog)
+        , m_framesLog(framesLog)
+        , m_verboseLog(verboseLog)
+        , m_line(masterFd, [this](const std::uint8_t *data, std::size_t size) { onInput(data, size); })
+        , m_model(options.seed, options.velocityLow, options.velocityHigh, options.area)
+        , m_state(options.fahrenheit)
+        , m_pacing(Rng::derived(options.seed, kPacingStream, 0))
+    {
+        for (const Injection &injection : options.injections) {
+            if (injection.kind == FaultKind::Nan)
+                m_nanFrames.insert(injection.frameNumber);
+            else
+                m_faultsBefore[injection.frameNumber].push_back(injection.kind);
+        }
+    }
+
+    // Streams until a stop is requested (signal).
+    void run()
+    {
+        const auto poweredOff = [this] { return !m_state.powered(); };
+        const auto poweredOn = [this] { return m_state.powered(); };
+
+        TimePoint slot = Clock::now() + std::chrono::milliseconds(m_options.startDelayMs);
+        std::uint64_t frameNumber = 1;
+        std::size_t faultsSent = 0;  // of those due before frameNumber
+
+        for (;;) {
+            if (m_options.count && frameNumber > *m_options.count) {
+                m_line.pauseUntil(TimePoint::max());
+                return;
+            }
+            if (!m_state.powered()) {
+                if (!m_line.pauseUntil(TimePoint::max(), poweredOn))
+                    return;
+                slot = Clock::now();
+                continue;
+            }
+            if (!m_line.pauseUntil(slot, poweredOff))
+                return;
+            if (!m_state.powered())
+                continue;
+
+            const auto faults = m_faultsBefore.find(frameNumber);
+            if (faults != m_faultsBefore.end() && faultsSent < faults->second.size()) {
+                const FaultKind kind = faults->second[faultsSent];
+                const Bytes burst = faultBurst(kind, frameNumber, faultsSent);
+                ++faultsSent;
+                slot = send(burst, std::string("fault ") + faultName(kind), slot);
+                continue;
+            }
+
+            const bool nan = m_nanFrames.count(frameNumber) != 0;
+            const Bytes frame = nan ? nanFrameBytes(frameNumber) : frameBytes(frameNumber);
+            const std::string label = nan ? "fault nan" : "frame " + std::to_string(frameNumber);
+            slot = send(frame, label, slot);
+            ++frameNumber;
+            faultsSent = 0;
+        }
+    }
+
+private:
+    using Bytes = std::vector<std::uint8_t>;
+
+    FrameFields fieldsFor(std::uint64_t frameNumber)
+    {
+        FrameFields fields = m_state.compose(m_model.sampleAt(frameNumber));
+        Rng filler = Rng::derived(m_options.seed, kFillerStream, frameNumber);
+        for (std::uint8_t &byte : fields.filler)
+            byte = filler.byte();
+        return fields;
+    }
+
+    Bytes frameBytes(std::uint64_t frameNumber)
+    {
+        const Frame frame = encodeFrame(fieldsFor(frameNumber));
+        return Bytes(frame.begin(), frame.end());
+    }
+
+    // Frame k with both display lines as usual but the velocity channel NaN
+    // and the flow channel +infinity.
+    Bytes nanFrameBytes(std::uint64_t frameNumber)
+    {
+        FrameFields fields = fieldsFor(frameNumber);
+        fields.velocity = std::numeric_limits<float>::quiet_NaN();
+        fields.flow = std::numeric_limits<float>::infinity();
+        const Frame frame = encodeFrame(fields);
+        return Bytes(frame.begin(), frame.end());
+    }
+
+    // The `index`-th fault burst due before frame `frameNumber`; long and
+    // short ones are built from the frame due next.
+    Bytes faultBurst(FaultKind kind, std::uint64_t frameNumber, std::size_t index)
+    {
+        Rng random = Rng::derived(m_options.seed, kFaultStream, frameNumber * 1000 + index);
+        Bytes burst;
+        switch (kind) {
+        case FaultKind::Long:
+            burst = frameBytes(frameNumber);
+            burst.push_back(random.byte());
+            break;
+        case FaultKind::Short:
+            burst = frameBytes(frameNumber);
+            burst.resize(kShortFaultSize);
+            break;
+        case FaultKind::Garbage: {
+            // Never exactly a frame's length: that would be a frame, not garbage.
+            unsigned size = random.between(1, kGarbageMaxSize - 1);
+            if (size >= kFrameSize)
+                ++size;
+            for (unsigned i = 0; i < size; ++i)
+                burst.push_back(random.byte());
+            break;
+        }
+        case FaultKind::Nan:
+            burst = nanFrameBytes(frameNumber);
+            break;
+        }
+        return burst;
+    }
+
+    // Sends one burst in the slot starting at `slot`, logs it, and returns
+    // when the next slot starts.
+    TimePoint send(const Bytes &burst, const std::string &label, TimePoint slot)
+    {
+        // Keep the schedule, but never try to catch up on time spent elsewhere.
+        const TimePoint start = std::max(slot, Clock::now() - 2 * kByteTime);
+        const std::size_t sent = transmit(burst, start);
+        record(label, burst, sent);
+
+        const TimePoint burstEnd =
+            std::max(Clock::now(), m_options.wholeFrames ? start : start + timeOnWire(burst.size()));
+        if (m_options.noPause)
+            return burstEnd;
+        return std::max(start + std::chrono::milliseconds(m_options.intervalMs), burstEnd);
+    }
+
+    // Hands the burst to the line: in one write, or in chunks of a few bytes,
+    // each when its last byte would have left a 9600 baud UART that started
+    // sending at `start` (as a USB serial bridge delivers them). Returns the
+    // number of bytes written; a stall or stop ends the burst early.
+    std::size_t transmit(const Bytes &burst, TimePoint start)
+    {
+        if (m_options.wholeFrames)
+            return m_line.write(burst.data(), burst.size());
+
+        // Back-to-back frames must never leave a gap of more than two bytes' time.
+        const unsigned smallest = m_options.noPause ? 1 : 2;
+        const unsigned largest = m_options.noPause ? 2 : 10;
+        std::size_t sent = 0;
+        while (sent < burst.size()) {
+            const std::size_t chunk = std::min<std::size_t>(burst.size() - sent, m_pacing.between(smallest, largest));
+            if (!m_line.pauseUntil(start + timeOnWire(sent + chunk)))
+                break;
+            const std::size_t written = m_line.write(burst.data() + sent, chunk);
+            sent += written;
+            if (written < chunk)
+                break;
+        }
+        return sent;
+    }
+
+    void record(const std::string &label, const Bytes &burst, std::size_t sent)
+    {
+        std::string line;
+        if (sent == burst.size())
+            line = label + " " + hex(burst.data(), sent);
+        else if (sent == 0)
+            line = "dropped " + label;
+        else
+            line = "partial " + label + " " + hex(burst.data(), sent);
+        m_framesLog.write(line);
+        if (m_options.verbose)
+            m_verboseLog.write("meter-sim: sent " + label + ", " + std::to_string(sent) + " of "
+                               + std::to_string(burst.size()) + " bytes");
+    }
+
+    void onInput(const std::uint8_t *data, std::size_t size)
+    {
+        std::string stray;
+        const auto logStray = [&] {
+            if (!stray.empty())
+                m_keyLog.write("stray" + stray);
+            stray.clear();
+        };
+        for (const KeyParser::Event &event : m_parser.feed(data, size)) {
+            if (!event.isKey) {
+                stray += " " + hexByte(event.byte);
+                continue;
+            }
+            logStray();
+            const char *name = keyName(event.byte);
+            m_keyLog.write("key " + hexByte(event.byte) + " " + (name ? name : "unknown"));
+            const bool changed = m_state.applyKey(event.byte);
+            if (m_options.verbose)
+                m_verboseLog.write(std::string("meter-sim: ") + (changed ? "now " : "ignored, still ")
+                                   + m_state.describe());
+        }
+        logStray();
+    }
+
+    const Options &m_options;
+    LogFile &m_keyLog;
+    LogFile &m_framesLog;
+    LogFile &m_verboseLog;
+    Line m_line;
+    KeyParser m_parser;
+    const AirflowModel m_model;
+    MeterState m_state;
+    Rng m_pacing;
+    std::map<std::uint64_t, std::vector<FaultKind>> m_faultsBefore;
+    std::set<std::uint64_t> m_nanFrames;
+};
+
+int runMain(int argc, char **argv)
+{
+    Options options;
+    std::string error;
+    switch (parseOptions(argc, argv, options, error)) {
+    case ParseResult::Help:
+        std::fputs(usage(argv[0]).c_str(), stdout);
+        return 0;
+    case ParseResult::Error:
+        std::fprintf(stderr, "meter-sim: %s (see --help)\n", error.c_str());
+        return 2;
+    case ParseResult::Run:
+        break;
+    }
+
+    if (!installStopSignals()) {
+        std::fputs("meter-sim: cannot install signal handlers\n", stderr);
+        return 1;
+    }
+
+    LogFile keyLog;
+    LogFile framesLog;
+    LogFile verboseLog;
+    verboseLog.useStderr();
+    if (options.keyLogPath.empty())
+        keyLog.useStderr();
+    if ((!options.keyLogPath.empty() && !keyLog.open(options.keyLogPath))
+        || (!options.framesLogPath.empty() && !framesLog.open(options.framesLogPath))) {
+        std::perror("meter-sim: cannot open log file");
+        return 1;
+    }
+
+    PtyPair pty;
+    if (!pty.open(error)) {
+        std::fprintf(stderr, "meter-sim: %s\n", error.c_str());
+        return 1;
+    }
+    SymlinkGuard link;
+    if (!options.linkPath.empty() && !link.create(options.linkPath, pty.slavePath(), error)) {
+        std::fprintf(stderr, "meter-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::printf("%s\n", pty.slavePath().c_str());
+    std::fflush(stdout);
+
+    Simulator simulator(options, pty.masterFd(), keyLog, framesLog, verboseLog);
+    simulator.run();
+    return 0;
+}
+
+} // namespace
+
+} // namespace metersim
+
+int main(int argc, char **argv)
+{
+    return metersim::runMain(argc, argv);
+}
