@@ -75,10 +75,10 @@ void Acquisition::handleCommEvent(int commEvent)
 {
     if (commEvent != SerialControl::EventReceive || m_store.isFull())
         return;
-    if (m_port.inBufferCount() != frameSize) {
-        // A burst that is not one frame: the stream may have lost its frame
-        // boundaries (a frame delivered in chunks and cut by a discard), so
-        // reception falls back into step at the next gap.
+    if (m_port.inBufferCount() != frameSize || m_port.waitingAgeMs() > frameSpanLimit) {
+        // Not one frame: the stream has lost its frame boundaries (a frame
+        // delivered in chunks and cut by a discard, a burst cut short by the
+        // meter), so reception falls back into step at the next gap.
         m_port.discardInput();
         resyncReception();
         return;

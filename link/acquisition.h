@@ -39,6 +39,11 @@ class Acquisition : public QObject
 public:
     static constexpr int timerCheckInterval = 50;     // ms
     static constexpr int timerOfflineInterval = 4000; // ms
+    // The longest time the 40 bytes of one frame take to arrive, in ms: a
+    // frame is one burst of about 42 ms at 9600 baud. Forty bytes that took
+    // longer span a pause, so they are the rest of a cut burst and the start
+    // of the next frame.
+    static constexpr qint64 frameSpanLimit = 100;
 
     Acquisition(SerialControl& port, model::SampleStore& store, QObject* parent = nullptr);
     ~Acquisition() override;

@@ -57,6 +57,7 @@ bool QtSerialControl::isOpen() const
 void QtSerialControl::close()
 {
     m_threshold = 0;
+    m_firstWaiting.invalidate();
     if (m_port.isOpen())
         m_port.close();
 }
@@ -66,13 +67,20 @@ int QtSerialControl::inBufferCount() const
     return int(m_port.bytesAvailable());
 }
 
+qint64 QtSerialControl::waitingAgeMs() const
+{
+    return m_firstWaiting.isValid() && inBufferCount() > 0 ? m_firstWaiting.elapsed() : 0;
+}
+
 void QtSerialControl::discardInput()
 {
     m_port.readAll();
+    m_firstWaiting.invalidate();
 }
 
 QByteArray QtSerialControl::input()
 {
+    m_firstWaiting.invalidate();
     return m_port.readAll();
 }
 
@@ -86,6 +94,8 @@ void QtSerialControl::output(const QByteArray& bytes)
 
 void QtSerialControl::bytesArrived()
 {
+    if (!m_firstWaiting.isValid())
+        m_firstWaiting.start();
     // One event per arrival, never one inside another: a handler that lets
     // events run cannot be entered again by the next chunk.
     if (m_inEvent || m_threshold <= 0 || inBufferCount() < m_threshold)

@@ -2,6 +2,7 @@
 
 #include "serialcontrol.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 
 namespace meterlink {
@@ -22,6 +23,7 @@ public:
     bool isOpen() const override;
     void close() override;
     int inBufferCount() const override;
+    qint64 waitingAgeMs() const override;
     void discardInput() override;
     void setRThreshold(int bytes) override { m_threshold = bytes; }
     int rThreshold() const override { return m_threshold; }
@@ -35,6 +37,7 @@ private:
     QSerialPort m_port;
     int m_threshold = 0;
     bool m_inEvent = false;
+    QElapsedTimer m_firstWaiting; // runs while bytes wait
     OpenError m_openError = OpenError::None;
     QString m_errorString;
 };

@@ -32,6 +32,8 @@ public:
 
     // Bytes waiting in the receive buffer.
     virtual int inBufferCount() const = 0;
+    // Milliseconds since the oldest waiting byte arrived; 0 when none waits.
+    virtual qint64 waitingAgeMs() const = 0;
     // Throws the waiting bytes away.
     virtual void discardInput() = 0;
     // A receive event is raised when a chunk of bytes arrives and at least this

@@ -1,0 +1,99 @@
+// Decoding and storing one frame, at several fill levels of the store, and
+// the memory a full store takes.
+#include "clock.h"
+#include "meterframe.h"
+#include "samplestore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstring>
+
+namespace {
+
+// The clock as the program meets it: the date stays, the time text changes
+// every second, two frames a second.
+class SteppingClock : public model::Clock
+{
+public:
+    QString dateText() override { return QStringLiteral("12/24/2010"); }
+    QString timeText() override
+    {
+        const int second = m_reads++ / 2;
+        if (second != m_second) {
+            m_second = second;
+            m_time = QStringLiteral("%1:%2:%3 AM")
+                         .arg(10 + second / 3600)
+                         .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
+                         .arg(second % 60, 2, 10, QLatin1Char('0'));
+        }
+        return m_time;
+    }
+
+private:
+    int m_reads = 0;
+    int m_second = -1;
+    QString m_time;
+};
+
+QByteArray frameBytes()
+{
+    QByteArray bytes(meterlink::frameSize, '\0');
+    const float values[] = {3.2f, 0.0f, 4.56f, 21.7f, 10.4f, 0.38f};
+    for (int i = 0; i < 6; ++i)
+        std::memcpy(bytes.data() + 2 + 4 * i, &values[i], 4);
+    bytes[26] = char(0x81);
+    return bytes;
+}
+
+void decodeAndAppend(benchmark::State& state)
+{
+    SteppingClock clock;
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    const QByteArray bytes = frameBytes();
+    const int fill = int(state.range(0));
+    const meterlink::MeterFrame frame = meterlink::decodeMeterFrame(bytes);
+    for (int k = 0; k < fill; ++k)
+        store.appendSample(frame);
+    for (auto _ : state) {
+        const meterlink::MeterFrame decoded = meterlink::decodeMeterFrame(bytes);
+        if (model::fitsDataModel(decoded))
+            store.appendSample(decoded);
+        if (store.count() > fill + 1000) {
+            // Keep the fill level: refill outside the timing.
+            state.PauseTiming();
+            store.initialiseStore();
+            for (int k = 0; k < fill; ++k)
+                store.appendSample(frame);
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(decodeAndAppend)->Arg(0)->Arg(25000)->Arg(48999)->ComputeStatistics("median", [](const std::vector<double>& v) {
+    std::vector<double> sorted = v;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+})->Repetitions(5)->ReportAggregatesOnly(true);
+
+void fullStoreMemory(benchmark::State& state)
+{
+    const QByteArray bytes = frameBytes();
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        SteppingClock clock;
+        auto* store = new model::SampleStore(clock);
+        store->initialiseStore();
+        for (int k = 0; k < model::SampleStore::capacity; ++k)
+            store->appendSample(meterlink::decodeMeterFrame(bytes));
+        const std::size_t after = mallinfo2().uordblks;
+        state.counters["store_MB"] = double(after - before) / 1e6;
+        delete store;
+    }
+}
+BENCHMARK(fullStoreMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs what is needed, then builds and runs every test: the three language
+# editions, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and a
+# compile of the Windows port lookup with the mingw-w64 cross compiler.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+out=${METER_TEST_OUT:-$top/build/test}
+status=0
+summary=()
+
+run_suite() { # name, cmake arguments...
+    local name=$1
+    shift
+    local dir="$out/$name"
+    echo "=== $name: configure and build"
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 ||
+        { cat "$dir.configure.log"; return 1; }
+    cmake --build "$dir" -j "$jobs" 2>&1 | tee "$dir.build.log" | grep -E 'warning|error' || true
+    if grep -qE ': warning:|: error:' "$dir.build.log"; then
+        echo "$name: the build has warnings or errors"
+        return 1
+    fi
+    echo "=== $name: test"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+mkdir -p "$out"
+for edition in English German Turkish; do
+    if run_suite "$edition" -DMETER_EDITION="$edition"; then
+        summary+=("$edition: passed")
+    else
+        summary+=("$edition: FAILED"); status=1
+    fi
+done
+
+# ASAN_OPTIONS: the system's fonts and X libraries keep caches for the life of
+# the process, which the leak checker would report as leaks of ours.
+if ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    run_suite sanitize -DMETER_EDITION=English -DMETER_SANITIZE=ON -DMETER_BUILD_BENCH=OFF; then
+    summary+=("sanitizers: passed")
+else
+    summary+=("sanitizers: FAILED"); status=1
+fi
+
+echo "=== Windows port lookup: cross compile"
+if x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -c link/registrylookup_win.cpp \
+    -o "$out/registrylookup_win.o" && x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror \
+    -c link/comport.cpp -o "$out/comport.o"; then
+    summary+=("windows lookup: compiles")
+else
+    summary+=("windows lookup: FAILED"); status=1
+fi
+
+echo
+printf '%s\n' "${summary[@]}"
+exit $status
