@@ -5,7 +5,8 @@
 namespace graph {
 
 // The graph's settings, one instance for the whole run.
-struct GraphSettings {
+struct GraphSettings
+{
     // The channel value drawn at the plot's top edge, for all four channels.
     double fullScale = 6000.0;
     // Channel k (velocity, temperature, flow, area) is plotted.

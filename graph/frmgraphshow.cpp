@@ -1,0 +1,283 @@
+#include "frmgraphshow.h"
+
+#include "captionlayout.h"
+#include "clock.h"
+#include "graphprinter.h"
+#include "messagesink.h"
+#include "plotarea.h"
+#include "rangetable.h"
+#include "samplestore.h"
+#include "texts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace graph {
+
+namespace {
+
+constexpr int windowWidth = 722;
+constexpr int windowHeight = 479;
+const QColor windowColour(224, 224, 224);
+const QPoint plotOrigin(64, 64);
+// Tick triangles: apex x in pixels, apex at y 422, base at y 430, 16 wide.
+constexpr std::array<int, 5> tickApexes{64, 224, 376, 536, 694};
+constexpr int tickTop = 422;
+constexpr int tickBase = 430;
+constexpr int tickHalfWidth = 8;
+
+int pixels(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+QRect pixelRect(const TwipRect& r)
+{
+    return QRect(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+}
+
+QFont captionFont(lang::Edition edition)
+{
+    QFont font;
+    if (edition == lang::Edition::English) {
+        font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("\u5B8B\u4F53"),
+                          QStringLiteral("Liberation Serif")});
+    } else {
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setItalic(true);
+    }
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+QFont titleFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("@Arial Unicode MS"), QStringLiteral("Arial Unicode MS"),
+                      QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(14.25);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, const QRect& geometry,
+                  Qt::Alignment alignment, const QFont& font)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    label->setAlignment(alignment);
+    label->setFont(font);
+    return label;
+}
+
+QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry)
+{
+    auto* field = new QLineEdit(QStringLiteral("0"), parent);
+    field->setObjectName(name);
+    field->setReadOnly(true);
+    field->setGeometry(geometry);
+    return field;
+}
+
+} // namespace
+
+FrmGraphShow::FrmGraphShow(model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
+                           GraphPrinter& printer, MessageSink& messages, lang::Edition edition,
+                           QWidget* parent)
+    : QWidget(parent), m_store(store), m_settings(settings), m_clock(clock), m_printer(printer),
+      m_messages(messages), m_edition(edition), m_navigation(settings),
+      m_plotter(palette().color(QPalette::Base), palette().color(QPalette::Text))
+{
+    setObjectName(QStringLiteral("frmgraphshow"));
+    setFixedSize(windowWidth, windowHeight);
+
+    buildCaptions();
+
+    m_picture = new PlotArea(m_plotter.blankImage(), this);
+    m_picture->setObjectName(QStringLiteral("Picture1"));
+    m_picture->move(plotOrigin);
+    // The grid belongs to the plot area from the start.
+    m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
+
+    const QFont font = captionFont(m_edition);
+    // Value labels, right-aligned against the plot's left edge, top label first.
+    static constexpr std::array<int, 6> valueTops{5295, 4425, 3510, 2640, 1740, 855};
+    static const std::array<QString, 6> designValues{
+        QStringLiteral("1000"), QStringLiteral("2000"), QStringLiteral("3000"),
+        QStringLiteral("4000"), QStringLiteral("5000"), QStringLiteral("6000")};
+    for (int i = 0; i < 6; ++i) {
+        m_valueLabels[std::size_t(i)] = makeLabel(
+            this, QStringLiteral("Label_Range%1").arg(i + 1), designValues[std::size_t(i)],
+            pixelRect({0, valueTops[std::size_t(i)], 960, 225}), Qt::AlignRight | Qt::AlignVCenter,
+            font);
+    }
+    makeLabel(this, QStringLiteral("Label_Range0"), QStringLiteral("0"),
+              pixelRect({360, 6120, 480, 225}), Qt::AlignRight | Qt::AlignVCenter, font);
+
+    // Time labels under the plot. LabelB4 is cut at the window's right edge so
+    // that its right-aligned text stays whole.
+    struct TimeLabel
+    {
+        TwipRect rect;
+        Qt::Alignment alignment;
+    };
+    const std::array<TimeLabel, timeLabelCount> timeLabels{{
+        {{480, 6480, 1800, 225}, Qt::AlignLeft},
+        {{2280, 6480, 2040, 225}, Qt::AlignHCenter},
+        {{4680, 6480, 2040, 225}, Qt::AlignHCenter},
+        {{7080, 6480, 2040, 225}, Qt::AlignHCenter},
+        {{9240, 6480, 10830 - 9240, 225}, Qt::AlignRight},
+    }};
+    for (int i = 0; i < timeLabelCount; ++i) {
+        const TimeLabel& t = timeLabels[std::size_t(i)];
+        m_timeLabels[std::size_t(i)] =
+            makeLabel(this, QStringLiteral("LabelB%1").arg(i), QStringLiteral("00:00:00"),
+                      pixelRect(t.rect), t.alignment | Qt::AlignVCenter, font);
+    }
+
+    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll->setObjectName(QStringLiteral("HScroll1"));
+    m_scroll->setGeometry(pixelRect({840, 6780, 9735, 375}));
+    m_scroll->setRange(m_navigation.minimum(), m_navigation.maximum());
+    m_scroll->setValue(m_navigation.position());
+    m_scroll->setSingleStep(1);
+    m_scroll->setPageStep(1);
+    // While the thumb is dragged the position changes once, on release.
+    m_scroll->setTracking(false);
+    connect(m_scroll, &QScrollBar::valueChanged, this, &FrmGraphShow::scrollChanged);
+}
+
+void FrmGraphShow::buildCaptions()
+{
+    const CaptionLayout layout = captionLayout(m_edition);
+    const QFont font = captionFont(m_edition);
+    const Qt::Alignment captionAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    auto text = [this](lang::TextId id) { return lang::text(id, m_edition); };
+
+    QFont title = titleFont();
+    if (m_edition == lang::Edition::Turkish)
+        title.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    makeLabel(this, QStringLiteral("LabelTitle"), text(lang::TXT_GRAPH_TITLE),
+              pixelRect(layout.title), captionAlignment, title);
+    makeLabel(this, QStringLiteral("LabelRange"), text(lang::TXT_GRAPH_RANGE),
+              pixelRect(layout.range), captionAlignment, font);
+    makeLabel(this, QStringLiteral("LabelStartTime"), text(lang::TXT_GRAPH_START_TIME),
+              pixelRect(layout.startTime), captionAlignment, font);
+    makeLabel(this, QStringLiteral("LabelDataNo"), text(lang::TXT_GRAPH_COUNT),
+              pixelRect(layout.count), captionAlignment, font);
+
+    m_range = new QComboBox(this);
+    m_range->setObjectName(QStringLiteral("Combo1"));
+    m_range->setEditable(true);
+    m_range->setInsertPolicy(QComboBox::NoInsert);
+    m_range->setCompleter(nullptr);
+    // The combo box would take a typed entry text as a choice when the field
+    // loses focus or Return is pressed; only choosing from the list counts.
+    QObject::disconnect(m_range->lineEdit(), &QLineEdit::editingFinished, m_range, nullptr);
+    QObject::disconnect(m_range->lineEdit(), &QLineEdit::returnPressed, m_range, nullptr);
+    m_range->setGeometry(pixelRect(layout.rangeSelector));
+    for (const RangeEntry& entry : rangeTable())
+        m_range->addItem(QString::fromUtf16(entry.text));
+    m_range->setCurrentIndex(-1);
+    m_range->setEditText(QStringLiteral("6000"));
+    connect(m_range, &QComboBox::activated, this, &FrmGraphShow::rangeChosen);
+
+    m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox));
+    m_count = makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox));
+}
+
+void FrmGraphShow::graphnewdata()
+{
+    const int count = m_store.count();
+    m_count->setText(QString::number(count));
+    if (count == 1) {
+        const QString date = m_clock.dateText();
+        m_startTime->setText(date + QLatin1Char(' ') + m_clock.timeText());
+    }
+    const bool moved = m_navigation.sampleCounted(count);
+    if (count > samplesPerScreen) {
+        const QSignalBlocker blocker(m_scroll);
+        m_scroll->setRange(m_navigation.minimum(), m_navigation.maximum());
+        m_scroll->setValue(m_navigation.position());
+    }
+    if (moved)
+        scrollChanged(m_navigation.position());
+    frmrefresh();
+}
+
+void FrmGraphShow::frmrefresh()
+{
+    plot();
+}
+
+void FrmGraphShow::scrollChanged(int position)
+{
+    m_navigation.positionChanged(position, m_store.count());
+    plot();
+}
+
+void FrmGraphShow::rangeChosen()
+{
+    if (const RangeEntry* entry = findRange(m_range->currentText())) {
+        m_settings.fullScale = entry->fullScale;
+        for (int i = 0; i < 6; ++i)
+            m_valueLabels[std::size_t(5 - i)]->setText(
+                QString::fromUtf16(entry->labels[std::size_t(i)]));
+    }
+    plot();
+}
+
+void FrmGraphShow::plot()
+{
+    const std::optional<GraphView> view = m_navigation.view(m_store.count());
+    m_plotter.draw(m_picture->image(), m_store, m_settings, view);
+    m_picture->update();
+    if (!view)
+        return;
+    const std::array<int, timeLabelCount> samples = timeLabelSamples(*view);
+    for (int i = 0; i < timeLabelCount; ++i) {
+        const int k = samples[std::size_t(i)];
+        // QLabel ignores a text equal to the one it shows.
+        m_timeLabels[std::size_t(i)]->setText(k > 0 ? m_store.timeText(k).toString()
+                                                    : QStringLiteral(" "));
+    }
+}
+
+void FrmGraphShow::printsub()
+{
+    const QImage window = grab().toImage();
+    QString error;
+    const bool printed = m_printer.printImage(window, &error);
+    plot();
+    if (!printed)
+        m_messages.showMessage(lang::text(lang::TXT_PRINT_TITLE, m_edition),
+                               lang::text(lang::TXT_PRINT_ERROR, m_edition));
+}
+
+const QImage& FrmGraphShow::plotImage() const
+{
+    return m_picture->image();
+}
+
+void FrmGraphShow::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), windowColour);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(QPalette::WindowText));
+    for (const int x : tickApexes) {
+        const std::array<QPoint, 3> triangle{QPoint(x, tickTop),
+                                             QPoint(x - tickHalfWidth, tickBase),
+                                             QPoint(x + tickHalfWidth, tickBase)};
+        painter.drawPolygon(triangle.data(), int(triangle.size()));
+    }
+}
+
+} // namespace graph

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "edition.h"
+#include "graphnavigation.h"
+#include "graphplotter.h"
+#include "graphsettings.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class MessageSink;
+
+namespace model {
+class Clock;
+class SampleStore;
+} // namespace model
+
+namespace graph {
+
+class GraphPrinter;
+class PlotArea;
+
+// The real-time graph window frmgraphshow, 722 x 479 pixels: the plot area
+// with its grid, value and time labels, the range selector, the start time,
+// the sample count and the scroll bar. Shows the state that GraphNavigation
+// and GraphPlotter compute and forwards the user's choices to them.
+class FrmGraphShow : public QWidget
+{
+    Q_OBJECT
+public:
+    FrmGraphShow(model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
+                 GraphPrinter& printer, MessageSink& messages,
+                 lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
+
+    // The graph's part of appending a sample: called once per sample after the
+    // store has counted it. Sets the count and (for the first sample) the start
+    // time, moves the scroll bar, then redraws.
+    void graphnewdata();
+
+    // Redraws the current view: after every sample and when a channel's
+    // visibility changes.
+    void frmrefresh();
+
+    // Prints the window on one landscape page of the default printer and shows
+    // the same drawing afterwards. A failure is reported to the user here.
+    void printsub();
+
+    // The plot area's retained drawing.
+    const QImage& plotImage() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void plot();
+    void scrollChanged(int position);
+    void rangeChosen();
+    void buildCaptions();
+
+    model::SampleStore& m_store;
+    GraphSettings& m_settings;
+    model::Clock& m_clock;
+    GraphPrinter& m_printer;
+    MessageSink& m_messages;
+    const lang::Edition m_edition;
+    GraphNavigation m_navigation;
+    GraphPlotter m_plotter;
+
+    PlotArea* m_picture = nullptr;
+    QComboBox* m_range = nullptr;
+    QLineEdit* m_startTime = nullptr;
+    QLineEdit* m_count = nullptr;
+    QScrollBar* m_scroll = nullptr;
+    std::array<QLabel*, 6> m_valueLabels{}; // Label_Range1 .. Label_Range6
+    std::array<QLabel*, 5> m_timeLabels{};  // LabelB0 .. LabelB4
+};
+
+} // namespace graph

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace graph {
+
+// Puts one picture on one landscape page of a printer.
+class GraphPrinter
+{
+public:
+    virtual ~GraphPrinter() = default;
+    // Prints image as large as the page allows, centred. Returns false, with
+    // the reason in error when given, if the page could not be printed.
+    virtual bool printImage(const QImage& image, QString* error) = 0;
+};
+
+} // namespace graph

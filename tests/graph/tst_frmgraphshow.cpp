@@ -1,0 +1,325 @@
+#include "frmgraphshow.h"
+#include "graphfixture.h"
+#include "texts.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QtTest>
+
+#include <cmath>
+#include <memory>
+
+using namespace graph;
+
+Q_DECLARE_METATYPE(lang::Edition)
+
+namespace {
+
+const QRgb red = qRgb(255, 0, 0);
+
+// A store, its settings and a shown graph window, fed sample by sample.
+struct GraphRig
+{
+    explicit GraphRig(lang::Edition edition = lang::builtEdition())
+        : store(clock), window(store, settings, clock, printer, sink, edition)
+    {
+        window.show();
+    }
+    void feed(int count, const SampleValues& values = constantValues)
+    {
+        fillStore(store, clock, count, values, [this] { window.graphnewdata(); });
+    }
+    template <typename T> T* child(const char* name)
+    {
+        T* widget = window.findChild<T*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no child %s", name);
+        return widget;
+    }
+    QStringList labelTexts(const char* prefix, int count)
+    {
+        QStringList texts;
+        for (int i = 0; i < count; ++i)
+            texts << child<QLabel>(QString("%1%2").arg(prefix).arg(i).toLatin1())->text();
+        return texts;
+    }
+    QStringList valueLabels()
+    {
+        QStringList texts = labelTexts("Label_Range", 7);
+        std::reverse(texts.begin(), texts.end());
+        return texts;
+    }
+
+    FixedClock clock;
+    model::SampleStore store;
+    GraphSettings settings;
+    FakePrinter printer;
+    RecordingSink sink;
+    FrmGraphShow window;
+};
+
+std::array<float, 4> wave(int k)
+{
+    const double t = k / 25.0;
+    return {float(3000 + 2500 * std::sin(t)), float(1500 + 1000 * std::cos(t * 0.7)),
+            float(4500 + 800 * std::sin(t * 1.9)), float(2000 + 50 * (k % 40))};
+}
+
+void chooseRange(QComboBox* combo, const QString& text)
+{
+    const int index = combo->findText(text);
+    QVERIFY(index >= 0);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    const QRect item = list->visualRect(list->model()->index(index, 0));
+    list->scrollTo(list->model()->index(index, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(index, 0)).center());
+    Q_UNUSED(item);
+}
+
+} // namespace
+
+class TestFrmGraphShow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void startsWithTheDesignState();
+    void firstSampleSetsStartTimeOnly();
+    void scrollBarFollowsTheCount_data();
+    void scrollBarFollowsTheCount();
+    void stepLeftBrowsesAndNextSampleKeepsPosition();
+    void releasingTheThumbAtTheEndResumesFollowing();
+    void choosingARangeSetsLabelsAndRedraws();
+    void typedRangeTextChangesNothing();
+    void printFailureRestoresAndReports_data();
+    void printFailureRestoresAndReports();
+    void printSendsTheWholeWindow();
+    void renderWindows();
+};
+
+void TestFrmGraphShow::startsWithTheDesignState()
+{
+    GraphRig rig;
+    QCOMPARE(rig.window.objectName(), QString("frmgraphshow"));
+    QCOMPARE(rig.window.size(), QSize(722, 479));
+    auto* combo = rig.child<QComboBox>("Combo1");
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->count(), 12);
+    QCOMPARE(combo->currentIndex(), -1);
+    QCOMPARE(combo->currentText(), QString("6000"));
+    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("0"));
+    QCOMPARE(rig.child<QLineEdit>("NumberofAlltext")->text(), QString("0"));
+    QVERIFY(rig.child<QLineEdit>("NumberofAlltext")->isReadOnly());
+    QCOMPARE(rig.valueLabels(), (QStringList{"6000", "5000", "4000", "3000", "2000", "1000", "0"}));
+    QCOMPARE(rig.labelTexts("LabelB", 5), QStringList(5, "00:00:00"));
+    auto* picture = rig.child<QWidget>("Picture1");
+    QCOMPARE(picture->geometry(), QRect(64, 64, 632, 356));
+    QCOMPARE(picture->cursor().shape(), Qt::CrossCursor);
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    QCOMPARE(scroll->minimum(), 1);
+    QCOMPARE(scroll->maximum(), 1);
+    QCOMPARE(scroll->value(), 1);
+    QVERIFY(!scroll->hasTracking());
+}
+
+void TestFrmGraphShow::firstSampleSetsStartTimeOnly()
+{
+    GraphRig rig;
+    rig.clock.date = "3/7/2011";
+    rig.feed(1);
+    // The store stamped sample 1 with "t1"; the window reads the clock anew.
+    rig.clock.time = "09:15:02";
+    rig.window.graphnewdata();
+    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 09:15:02"));
+    QCOMPARE(rig.child<QLineEdit>("NumberofAlltext")->text(), QString("1"));
+    QCOMPARE(rig.labelTexts("LabelB", 5), QStringList(5, "00:00:00"));
+    rig.clock.date = "3/8/2011";
+    rig.feed(60);
+    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 09:15:02"));
+    QCOMPARE(rig.labelTexts("LabelB", 5), (QStringList{"t1", "t52", " ", " ", " "}));
+}
+
+void TestFrmGraphShow::scrollBarFollowsTheCount_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<QStringList>("timeLabels");
+    QTest::addColumn<bool>("traces");
+    QTest::newRow("150: fixed at 1")
+        << 150 << 1 << QStringList{"t1", "t52", "t105", " ", " "} << true;
+    QTest::newRow("211: empty new page keeps the old labels")
+        << 211 << 11 << QStringList{"t1", "t52", "t105", "t157", "t210"} << false;
+    QTest::newRow("1000: newest page")
+        << 1000 << 41 << QStringList{"t841", "t892", "t945", "t997", " "} << true;
+}
+
+void TestFrmGraphShow::scrollBarFollowsTheCount()
+{
+    QFETCH(int, count);
+    QFETCH(int, maximum);
+    QFETCH(QStringList, timeLabels);
+    QFETCH(bool, traces);
+    GraphRig rig;
+    rig.feed(count);
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    QCOMPARE(scroll->minimum(), 1);
+    QCOMPARE(scroll->maximum(), maximum);
+    QCOMPARE(scroll->value(), maximum);
+    QVERIFY(!rig.settings.browsing);
+    QCOMPARE(rig.child<QLineEdit>("NumberofAlltext")->text(), QString::number(count));
+    QCOMPARE(rig.labelTexts("LabelB", 5), timeLabels);
+    QCOMPARE(countPixels(rig.window.plotImage(), red) > 0, traces);
+}
+
+void TestFrmGraphShow::stepLeftBrowsesAndNextSampleKeepsPosition()
+{
+    GraphRig rig;
+    rig.feed(1000, wave);
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(scroll->value(), 40);
+    QVERIFY(rig.settings.browsing);
+    QCOMPARE(rig.labelTexts("LabelB", 5), (QStringList{"t820", "t871", "t924", "t976", " "}));
+    const int lastColumn = 3 * 182;
+    QCOMPARE(countPixels(rig.window.plotImage(), red, -1, lastColumn), 0);
+
+    rig.feed(1001, wave);
+    QCOMPARE(scroll->value(), 40);
+    QCOMPARE(scroll->maximum(), 41);
+    QVERIFY(rig.settings.browsing);
+    QVERIFY(countPixels(rig.window.plotImage(), red, -1, lastColumn) > 0);
+
+    // Hiding a channel while browsing redraws the held view without it.
+    rig.settings.channelShown[model::velocity] = false;
+    rig.window.frmrefresh();
+    QCOMPARE(countPixels(rig.window.plotImage(), red), 0);
+    QCOMPARE(scroll->value(), 40);
+}
+
+void TestFrmGraphShow::releasingTheThumbAtTheEndResumesFollowing()
+{
+    GraphRig rig;
+    rig.feed(1000);
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(scroll->value(), 39);
+
+    scroll->setSliderDown(true);
+    scroll->setSliderPosition(20);
+    scroll->setSliderPosition(41);
+    QCOMPARE(scroll->value(), 39); // nothing happens while the thumb is held
+    QVERIFY(rig.settings.browsing);
+    scroll->setSliderDown(false);
+    QCOMPARE(scroll->value(), 41);
+    QVERIFY(!rig.settings.browsing);
+    QCOMPARE(rig.labelTexts("LabelB", 5).first(), QString("t841"));
+    rig.feed(1050);
+    QCOMPARE(scroll->value(), 51);
+}
+
+void TestFrmGraphShow::choosingARangeSetsLabelsAndRedraws()
+{
+    GraphRig rig;
+    // velocity 500 at full scale 1000 lies on grid row 177, at 6000000 near the bottom.
+    rig.feed(50, [](int) { return std::array<float, 4>{500, 0, 0, 0}; });
+    auto* combo = rig.child<QComboBox>("Combo1");
+
+    chooseRange(combo, "10");
+    QCOMPARE(rig.settings.fullScale, 10.0);
+    QCOMPARE(rig.valueLabels(), (QStringList{"10", "8.3", "6.7", "5", "3.3", "1.7", "0"}));
+
+    chooseRange(combo, "6000000");
+    chooseRange(combo, "1000");
+    QCOMPARE(rig.settings.fullScale, 1000.0);
+    QCOMPARE(rig.valueLabels(),
+             (QStringList{"1000", "833.3", "666.7", "500", "333.3", "166.7", "0"}));
+    QVERIFY(countPixels(rig.window.plotImage(), red, 177) > 50);
+
+    // The entry in force chosen again still redraws.
+    rig.settings.channelShown[model::velocity] = false;
+    chooseRange(combo, "1000");
+    QCOMPARE(countPixels(rig.window.plotImage(), red), 0);
+}
+
+void TestFrmGraphShow::typedRangeTextChangesNothing()
+{
+    GraphRig rig;
+    rig.feed(50);
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto* combo = rig.child<QComboBox>("Combo1");
+    const QImage before = rig.window.plotImage();
+    // Typing, pressing Return and leaving the field are not choices, even
+    // when the text is an entry's.
+    for (const char* typed : {"500", "10", "6000"}) {
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        rig.child<QLineEdit>("starttimetext")->setFocus();
+        QVERIFY(!combo->lineEdit()->hasFocus());
+        QCOMPARE(combo->currentIndex(), -1);
+        QCOMPARE(combo->currentText(), QString(typed));
+        QCOMPARE(rig.settings.fullScale, 6000.0);
+        QCOMPARE(rig.valueLabels().first(), QString("6000"));
+        QCOMPARE(combo->count(), 12);
+    }
+    QCOMPARE(rig.window.plotImage(), before);
+}
+
+void TestFrmGraphShow::printFailureRestoresAndReports_data()
+{
+    QTest::addColumn<lang::Edition>("edition");
+    for (const lang::Edition edition : lang::allEditions)
+        QTest::newRow(lang::editionName(edition)) << edition;
+}
+
+void TestFrmGraphShow::printFailureRestoresAndReports()
+{
+    QFETCH(lang::Edition, edition);
+    GraphRig rig(edition);
+    rig.feed(1000);
+    rig.child<QScrollBar>("HScroll1")->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    const QImage before = rig.window.plotImage();
+    rig.printer.succeed = false;
+    rig.window.printsub();
+    QCOMPARE(rig.sink.titles, QStringList{lang::text(lang::TXT_PRINT_TITLE, edition)});
+    QCOMPARE(rig.sink.texts, QStringList{lang::text(lang::TXT_PRINT_ERROR, edition)});
+    QCOMPARE(rig.window.plotImage(), before);
+    QCOMPARE(rig.child<QScrollBar>("HScroll1")->value(), 40);
+    QVERIFY(rig.settings.browsing);
+}
+
+void TestFrmGraphShow::printSendsTheWholeWindow()
+{
+    GraphRig rig;
+    rig.feed(300, wave);
+    const QImage before = rig.window.plotImage();
+    rig.window.printsub();
+    QVERIFY(rig.sink.texts.isEmpty());
+    const QImage page = rig.printer.printed.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(page.size(), QSize(722, 479));
+    QCOMPARE(page.copy(64, 64, 632, 356), before);
+    QCOMPARE(page.pixel(5, 470), qRgb(224, 224, 224));
+    QCOMPARE(rig.window.plotImage(), before);
+}
+
+void TestFrmGraphShow::renderWindows()
+{
+    for (const lang::Edition edition : lang::allEditions) {
+        GraphRig rig(edition);
+        rig.feed(400, wave);
+        const QString file = QStringLiteral(METER_ARTIFACTS_DIR "/graph-window-%1.png")
+                                 .arg(QString::fromLatin1(lang::editionName(edition)).toLower());
+        QVERIFY(rig.window.grab().save(file));
+    }
+}
+
+QTEST_MAIN(TestFrmGraphShow)
+#include "tst_frmgraphshow.moc"
