@@ -39,9 +39,23 @@ void Acquisition::resyncReception()
 
 void Acquisition::shutdown()
 {
+    m_shutDown = true;
+    closeFailedPort();
+}
+
+void Acquisition::closeFailedPort()
+{
     m_timerCheck.stop();
     if (m_port.isOpen())
         m_port.close();
+}
+
+bool Acquisition::reopen(const QString& portName)
+{
+    if (m_shutDown || !m_port.open(portName))
+        return false;
+    resyncReception();
+    return true;
 }
 
 LinkState Acquisition::state() const

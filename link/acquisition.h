@@ -62,6 +62,16 @@ public:
     // Closes the port if it is open.
     void shutdown();
 
+    // Closes a port that stopped working (read error, device gone). The bytes
+    // waiting are lost; the store, the consumers and the off-line watchdog are
+    // left alone, so "OFF" "LINE" appears 4 s after the last accepted frame.
+    void closeFailedPort();
+
+    // Opens the port again after closeFailedPort and starts synchronising;
+    // the store and the watchdog are left alone. On failure, and always after
+    // shutdown, the link stays closed.
+    bool reopen(const QString& portName);
+
     LinkState state() const;
     const SerialControl& port() const { return m_port; }
     bool isOfflineArmed() const { return m_timerOffline.isActive(); }
@@ -75,6 +85,7 @@ public:
 private:
     SerialControl& m_port;
     model::SampleStore& m_store;
+    bool m_shutDown = false; // after shutdown the port is never opened again
     FrameConsumer* m_consumer = nullptr;
     QTimer m_timerCheck;   // TimerCheck: frame synchronisation
     QTimer m_timerOffline; // Timer_offline: the off-line watchdog

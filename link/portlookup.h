@@ -4,11 +4,12 @@
 
 namespace meterlink {
 
-struct PortLookupResult {
+struct PortLookupResult
+{
     enum Status {
         Found,
-        NoPort,        // no port of the meter's bridge is known to the system
-        LookupFailed,  // the system's list of serial ports cannot be read
+        NoPort,       // no port of the meter's bridge is known to the system
+        LookupFailed, // the system's list of serial ports cannot be read
     } status = NoPort;
     QString portName;     // what the serial control opens: "/dev/ttyUSB0", "COM3"
     QString serialNumber; // the bridge's USB serial number, where it has one
@@ -20,6 +21,13 @@ class PortLookup
 public:
     virtual ~PortLookup() = default;
     virtual PortLookupResult findPort() const = 0;
+    // Like findPort, but prefers the bridge with this USB serial number where
+    // the lookup can tell bridges apart; an empty serial prefers none.
+    virtual PortLookupResult findPort(const QString& preferredSerial) const
+    {
+        Q_UNUSED(preferredSerial);
+        return findPort();
+    }
 };
 
 // On Linux: the port named by the environment variable METER_PORT when it is
@@ -35,8 +43,7 @@ public:
                     QString deviceRoot = QStringLiteral("/dev"));
 
     PortLookupResult findPort() const override;
-    // Like findPort, but prefers the bridge with this USB serial number.
-    PortLookupResult findPort(const QString& preferredSerial) const;
+    PortLookupResult findPort(const QString& preferredSerial) const override;
 
 private:
     QString m_meterPort;
@@ -49,6 +56,7 @@ private:
 class RegistryPortLookup : public PortLookup
 {
 public:
+    using PortLookup::findPort;
     PortLookupResult findPort() const override;
 };
 #endif

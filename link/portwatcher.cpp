@@ -1,0 +1,76 @@
+#include "portwatcher.h"
+
+#include "acquisition.h"
+#include "serialcontrol.h"
+
+#include <QFileInfo>
+
+namespace meterlink {
+
+PortWatcher::PortWatcher(Acquisition& acquisition, SerialControl& port, const PortLookup& lookup,
+                         const PortLookupResult& found, QObject* parent)
+    : QObject(parent), m_acquisition(acquisition), m_port(port), m_lookup(lookup),
+      m_preferredSerial(found.serialNumber)
+{
+    m_timer.setInterval(checkInterval);
+    connect(&m_timer, &QTimer::timeout, this, &PortWatcher::tick);
+    // Queued: the port is closed after its own error handling has returned.
+    connect(&m_port, &SerialControl::portFailed, this, &PortWatcher::portFailed,
+            Qt::QueuedConnection);
+    watch(found.portName);
+    m_timer.start();
+}
+
+void PortWatcher::stop()
+{
+    m_timer.stop();
+    m_state = State::Stopped;
+}
+
+void PortWatcher::tick()
+{
+    switch (m_state) {
+    case State::Watching:
+        if (!nodeUnchanged())
+            portFailed();
+        break;
+    case State::Searching: {
+        const PortLookupResult found = m_lookup.findPort(m_preferredSerial);
+        if (found.status != PortLookupResult::Found || !QFileInfo::exists(found.portName))
+            break;
+        if (!m_acquisition.reopen(found.portName))
+            break;
+        if (!found.serialNumber.isEmpty())
+            m_preferredSerial = found.serialNumber;
+        watch(found.portName);
+        break;
+    }
+    case State::Stopped:
+        break;
+    }
+}
+
+void PortWatcher::watch(const QString& portName)
+{
+    m_portName = portName;
+    m_openedTarget = QFileInfo(portName).canonicalFilePath();
+    m_state = State::Watching;
+}
+
+void PortWatcher::portFailed()
+{
+    if (m_state != State::Watching)
+        return;
+    m_acquisition.closeFailedPort();
+    m_state = State::Searching;
+}
+
+// A node that has gone, or a path that now leads to another device node (a
+// link replaced while the port was open), means the open port is dead.
+bool PortWatcher::nodeUnchanged() const
+{
+    const QFileInfo node(m_portName);
+    return node.exists() && node.canonicalFilePath() == m_openedTarget;
+}
+
+} // namespace meterlink

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "portlookup.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+namespace meterlink {
+
+class Acquisition;
+class SerialControl;
+
+// Keeps the link alive across unplugging: while the port is open it checks
+// once a second that the device node it was opened at is still there and
+// listens for the port's failure; a failed port is closed and the bridge is
+// then looked for once a second, preferring the same device, and reopened
+// into synchronisation. Samples and the display are never touched, so the
+// next frames simply arrive. Runs on the user-interface thread.
+class PortWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int checkInterval = 1000; // ms
+
+    enum class State {
+        Watching,  // the port is open and in use
+        Searching, // the port failed and is closed; the bridge is being looked for
+        Stopped,   // the link has shut down; nothing is watched
+    };
+
+    // found: what the start-up lookup found and the acquisition opened. Starts
+    // watching at once; the port must be open. The objects are not owned and
+    // must outlive the watcher.
+    PortWatcher(Acquisition& acquisition, SerialControl& port, const PortLookup& lookup,
+                const PortLookupResult& found, QObject* parent = nullptr);
+
+    State state() const { return m_state; }
+    // The bridge's USB serial number the search prefers; empty for none.
+    QString preferredSerial() const { return m_preferredSerial; }
+
+    // Stops watching, for the program's end before the link shuts down.
+    void stop();
+
+    // The handler of the 1000 ms timer; tests may call it instead of waiting.
+    void tick();
+
+private:
+    void watch(const QString& portName);
+    void portFailed();
+    bool nodeUnchanged() const;
+
+    Acquisition& m_acquisition;
+    SerialControl& m_port;
+    const PortLookup& m_lookup;
+    QString m_preferredSerial;
+    QString m_portName;     // the path the port was opened at
+    QString m_openedTarget; // what that path resolved to when it was opened
+    State m_state = State::Watching;
+    QTimer m_timer;
+};
+
+} // namespace meterlink
