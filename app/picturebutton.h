@@ -1,0 +1,65 @@
+#pragma once
+
+#include "toolbarpictures.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+// The hover rule of a labelled button. x, y: the pointer in the button's
+// interior, in pixels from its top-left corner (negative to the left of or
+// above it); w, h: the interior's width and height. All four bounds are
+// inclusive: x == w or y == h still counts as over the button.
+bool pointerOverInterior(int x, int y, int w, int h);
+
+// A picture with a one-pixel border, as large as its picture plus the border,
+// showing the finger pointer and a tooltip. It reports a click (left button
+// pressed and released over it) and takes every mouse press, so a press on it
+// never reaches the panel beneath.
+//
+// A labelled button starts with its start picture and then shows a picture of
+// the image list: on every mouse move the hover picture while the pointer is
+// over the interior by pointerOverInterior, the normal picture otherwise, and
+// the normal picture whenever the pointer leaves the button. Entering alone
+// changes nothing: the move that comes with it does.
+class PictureButton : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int border = 1; // px on each side
+
+    // A button with one fixed picture and no hover.
+    PictureButton(const QPixmap& picture, const QString& toolTip, QWidget* parent = nullptr);
+    // A labelled button; pictures must outlive it.
+    PictureButton(const ToolbarPictures& pictures, ToolbarPictures::Number normal,
+                  ToolbarPictures::Number hover, const QString& toolTip, QWidget* parent = nullptr);
+
+    // The list number of the picture shown: the normal number while the start
+    // picture is shown, 0 on a button with a fixed picture.
+    int pictureNumber() const { return m_number; }
+    // Shows a picture of the image list and takes its size plus the border.
+    void setPicture(ToolbarPictures::Number number);
+    // The size of the picture shown.
+    QSize interiorSize() const { return m_picture.size(); }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void showPicture(const QPixmap& picture);
+    // Runs the hover rule for a pointer at pos in widget coordinates.
+    void pointerAt(QPoint pos);
+
+    const ToolbarPictures* m_pictures = nullptr;
+    ToolbarPictures::Number m_normal = ToolbarPictures::ExportNormal;
+    ToolbarPictures::Number m_hover = ToolbarPictures::ExportHover;
+    int m_number = 0;
+    QPixmap m_picture;
+    bool m_pressed = false;
+};

@@ -1,0 +1,118 @@
+#include "toolbar.h"
+
+#include "picturebutton.h"
+#include "samplestore.h"
+#include "texts.h"
+#include "windowdrag.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+using Number = ToolbarPictures::Number;
+
+constexpr int labelledTop = 24; // px
+// The minimise and close buttons sit 5 px below their design top of 8 px.
+constexpr int smallTop = 8 + 5;
+constexpr int minimiseLeft = 848;
+constexpr int closeLeft = 880;
+
+// Left edges of export, saveas and toolprint. The wider start pictures of the
+// German and Turkish editions come with left edges of their own.
+struct LabelledLefts
+{
+    int exportLeft;
+    int saveAsLeft;
+    int printLeft;
+};
+
+LabelledLefts labelledLefts(lang::Edition edition)
+{
+    switch (edition) {
+    case lang::Edition::English:
+        return {552, 640, 728};
+    case lang::Edition::German:
+        return {560, 648, 736};
+    case lang::Edition::Turkish:
+        return {544, 632, 720};
+    }
+    return {552, 640, 728};
+}
+
+} // namespace
+
+Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int width,
+                 lang::Edition edition, QWidget* parent)
+    : QWidget(parent), m_store(store), m_actions(actions), m_pictures(edition)
+{
+    setObjectName(QStringLiteral("toolbar"));
+    setFixedSize(width, toolbarHeight);
+
+    const auto labelled = [this](Number normal, Number hover, lang::TextId tip, int left,
+                                 const char* name) {
+        auto* button = new PictureButton(m_pictures, normal, hover, lang::text(tip), this);
+        button->setObjectName(QLatin1String(name));
+        button->move(left, labelledTop);
+        return button;
+    };
+    const LabelledLefts lefts = labelledLefts(edition);
+    m_export = labelled(ToolbarPictures::ExportNormal, ToolbarPictures::ExportHover,
+                        lang::TXT_TIP_EXPORT, lefts.exportLeft, "export");
+    m_saveAs = labelled(ToolbarPictures::SaveAsNormal, ToolbarPictures::SaveAsHover,
+                        lang::TXT_TIP_SAVEAS, lefts.saveAsLeft, "saveas");
+    m_print = labelled(ToolbarPictures::PrintNormal, ToolbarPictures::PrintHover,
+                       lang::TXT_TIP_PRINT, lefts.printLeft, "toolprint");
+
+    auto* minimise =
+        new PictureButton(m_pictures.minimisePicture(), lang::text(lang::TXT_TIP_MIN), this);
+    minimise->setObjectName(QStringLiteral("toolmin"));
+    minimise->move(minimiseLeft, smallTop);
+    auto* close =
+        new PictureButton(m_pictures.closePicture(), lang::text(lang::TXT_TIP_CLOSE), this);
+    close->setObjectName(QStringLiteral("toolclose"));
+    close->move(closeLeft, smallTop);
+
+    connect(m_export, &PictureButton::clicked, this, &Toolbar::exportClicked);
+    connect(m_saveAs, &PictureButton::clicked, this, &Toolbar::saveAsClicked);
+    connect(m_print, &PictureButton::clicked, this, &Toolbar::printClicked);
+    connect(minimise, &PictureButton::clicked, this, [this] { m_actions.minimiseMainWindow(); });
+    connect(close, &PictureButton::clicked, this, [this] { m_actions.closeMainWindow(); });
+}
+
+void Toolbar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_pictures.background());
+}
+
+void Toolbar::mousePressEvent(QMouseEvent*)
+{
+    beginWindowDrag(this);
+}
+
+// The picture goes back to normal before the store is looked at, so a click
+// on an empty store still shows it.
+void Toolbar::exportClicked()
+{
+    m_export->setPicture(ToolbarPictures::ExportNormal);
+    if (m_store.count() == 0)
+        return;
+    m_actions.exportCsv();
+}
+
+// With an empty store nothing happens at all: the hover picture stays.
+void Toolbar::saveAsClicked()
+{
+    if (m_store.count() == 0)
+        return;
+    m_saveAs->setPicture(ToolbarPictures::SaveAsNormal);
+    m_actions.saveReport();
+}
+
+void Toolbar::printClicked()
+{
+    m_print->setPicture(ToolbarPictures::PrintNormal);
+    m_actions.printGraph();
+    m_actions.resyncReception();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "edition.h"
+#include "toolbarpictures.h"
+
+#include <QWidget>
+
+namespace model {
+class SampleStore;
+}
+
+class PictureButton;
+
+// What the toolbar's buttons start; the main window implements it. Each call
+// runs to completion inside the click.
+class ToolbarActions
+{
+public:
+    virtual ~ToolbarActions() = default;
+    // The comma-separated export; ends by handing reception back to synchronisation.
+    virtual void exportCsv() = 0;
+    // The sample report file; ends by handing reception back to synchronisation.
+    virtual void saveReport() = 0;
+    // Prints the graph window; returns once printed or once the failure is reported.
+    virtual void printGraph() = 0;
+    virtual void resyncReception() = 0;
+    virtual void minimiseMainWindow() = 0;
+    virtual void closeMainWindow() = 0;
+};
+
+// The strip across the top of the main window: the background band with the
+// edition's title, the picture buttons export, saveas and toolprint, and
+// toolmin and toolclose. A press with any mouse button on the background (not
+// on a button) drags the main window. 71 px high, as wide as given.
+class Toolbar : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int toolbarHeight = 71; // px
+
+    // width: the main window's outer width. store and actions must outlive the toolbar.
+    Toolbar(const model::SampleStore& store, ToolbarActions& actions, int width,
+            lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void exportClicked();
+    void saveAsClicked();
+    void printClicked();
+
+    const model::SampleStore& m_store;
+    ToolbarActions& m_actions;
+    const ToolbarPictures m_pictures;
+    PictureButton* m_export = nullptr;
+    PictureButton* m_saveAs = nullptr;
+    PictureButton* m_print = nullptr;
+};
