@@ -1,66 +1,53 @@
 #include "acquisition.h"
 #include "clock.h"
-#include "messagesink.h"
+#include "graphsettings.h"
+#include "mainform.h"
+#include "messageboxsink.h"
 #include "portlookup.h"
+#include "portwatcher.h"
+#include "qtsavedialog.h"
 #include "qtserialcontrol.h"
 #include "samplestore.h"
 #include "startup.h"
-#include "texts.h"
+#include "systemgraphprinter.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-
-namespace {
-
-class MessageBoxSink : public MessageSink
-{
-public:
-    void showMessage(const QString& title, const QString& text) override
-    {
-        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok);
-        box.exec();
-    }
-};
-
-class CountView : public meterlink::FrameConsumer
-{
-public:
-    CountView(QLabel& label, const model::SampleStore& store) : m_label(label), m_store(store) {}
-    void showFrame(const meterlink::MeterFrame&) override {}
-    void showExtremes() override {}
-    void graphnewdata() override { m_label.setText(QString::number(m_store.count())); }
-    void showOffline() override { m_label.setText(m_label.text() + QStringLiteral(" OFF LINE")); }
-
-private:
-    QLabel& m_label;
-    const model::SampleStore& m_store;
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+
+    // The store and the graph settings first, before any panel exists.
     model::SystemClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
-
-    QLabel window(QStringLiteral("0"));
-    window.setWindowTitle(lang::text(lang::TXT_MAIN_TITLE));
-    window.resize(300, 80);
-    window.show();
+    graph::GraphSettings settings;
 
     meterlink::QtSerialControl port;
     meterlink::Acquisition acquisition(port, store);
-    CountView view(window, store);
-    acquisition.setConsumer(&view);
 
     MessageBoxSink messages;
+    QtSaveDialog saveDialog;
+    graph::SystemGraphPrinter printer;
+    const MainFormServices services{clock,      messages, messages, saveDialog,
+                                    printer,    model::systemDecimalSeparator()};
+    MainForm mainform(store, settings, acquisition, port, services);
+    messages.setParent(&mainform);
+    saveDialog.setParent(&mainform);
+    acquisition.setConsumer(&mainform);
+    mainform.centreOnScreen();
+    mainform.show();
+
+    // Last, the link: a failure is shown over the panels and ends the program.
     const meterlink::SysfsPortLookup lookup(QString::fromLocal8Bit(qgetenv("METER_PORT")));
-    if (!startLink(lookup, acquisition, messages))
+    meterlink::PortLookupResult found;
+    if (!startLink(lookup, acquisition, messages, &found))
         return 1;
+    // A bridge that is unplugged is looked for again and reopened.
+    meterlink::PortWatcher watcher(acquisition, port, lookup, found);
+
     const int result = app.exec();
+    watcher.stop();
     acquisition.shutdown();
     return result;
 }

@@ -7,7 +7,7 @@
 #include "texts.h"
 
 bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acquisition,
-               MessageSink& messages)
+               MessageSink& messages, meterlink::PortLookupResult* opened)
 {
     using lang::text;
     const meterlink::PortLookupResult found = lookup.findPort();
@@ -21,8 +21,11 @@ bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acqu
     case meterlink::PortLookupResult::Found:
         break;
     }
-    if (acquisition.start(found.portName))
+    if (acquisition.start(found.portName)) {
+        if (opened)
+            *opened = found;
         return true;
+    }
     const meterlink::SerialControl& port = acquisition.port();
     QString message = text(lang::TXT_PORT_OPEN_ERROR).arg(found.portName, port.errorString());
     if (port.openError() == meterlink::SerialControl::OpenError::PermissionDenied)

@@ -1,5 +1,7 @@
 #include "frmgraphshow.h"
 
+#include "labelfit.h"
+
 #include "captionlayout.h"
 #include "clock.h"
 #include "graphprinter.h"
@@ -151,6 +153,13 @@ FrmGraphShow::FrmGraphShow(model::SampleStore& store, GraphSettings& settings, m
     // While the thumb is dragged the position changes once, on release.
     m_scroll->setTracking(false);
     connect(m_scroll, &QScrollBar::valueChanged, this, &FrmGraphShow::scrollChanged);
+
+    // No caption is cut off, whatever face the system substitutes; the top
+    // row's captions stay above the controls they name.
+    for (QLabel* label : findChildren<QLabel*>()) {
+        fitLabelToText(label, Growth::UpAndDown);
+        label->raise();
+    }
 }
 
 void FrmGraphShow::buildCaptions()
@@ -158,6 +167,8 @@ void FrmGraphShow::buildCaptions()
     const CaptionLayout layout = captionLayout(m_edition);
     const QFont font = captionFont(m_edition);
     const Qt::Alignment captionAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // The captions of the top row stand right against the control they name.
+    const Qt::Alignment fieldCaptionAlignment = Qt::AlignRight | Qt::AlignVCenter;
     auto text = [this](lang::TextId id) { return lang::text(id, m_edition); };
 
     QFont title = titleFont();
@@ -166,11 +177,11 @@ void FrmGraphShow::buildCaptions()
     makeLabel(this, QStringLiteral("LabelTitle"), text(lang::TXT_GRAPH_TITLE),
               pixelRect(layout.title), captionAlignment, title);
     makeLabel(this, QStringLiteral("LabelRange"), text(lang::TXT_GRAPH_RANGE),
-              pixelRect(layout.range), captionAlignment, font);
+              pixelRect(layout.range), fieldCaptionAlignment, font);
     makeLabel(this, QStringLiteral("LabelStartTime"), text(lang::TXT_GRAPH_START_TIME),
-              pixelRect(layout.startTime), captionAlignment, font);
+              pixelRect(layout.startTime), fieldCaptionAlignment, font);
     makeLabel(this, QStringLiteral("LabelDataNo"), text(lang::TXT_GRAPH_COUNT),
-              pixelRect(layout.count), captionAlignment, font);
+              pixelRect(layout.count), fieldCaptionAlignment, font);
 
     m_range = new QComboBox(this);
     m_range->setObjectName(QStringLiteral("Combo1"));
@@ -190,6 +201,17 @@ void FrmGraphShow::buildCaptions()
 
     m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox));
     m_count = makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox));
+
+    // A caption of the top row ends a few pixels before the control it names
+    // and, where its text needs more room, reaches further to the left.
+    const std::array<std::pair<const char*, QWidget*>, 3> named{
+        {{"LabelRange", m_range}, {"LabelStartTime", m_startTime}, {"LabelDataNo", m_count}}};
+    for (const auto& [name, control] : named) {
+        auto* caption = findChild<QLabel*>(QLatin1String(name));
+        QRect area = caption->geometry();
+        area.moveRight(control->x() - 4);
+        caption->setGeometry(area);
+    }
 }
 
 void FrmGraphShow::graphnewdata()

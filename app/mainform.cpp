@@ -1,0 +1,152 @@
+#include "mainform.h"
+
+#include "csvexport.h"
+#include "frmgraphshow.h"
+#include "messageboxsink.h"
+#include "panellayout.h"
+#include "samplereport.h"
+#include "samplestore.h"
+#include "serialcontrol.h"
+#include "statusfrm.h"
+#include "tableshow.h"
+#include "texts.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QScreen>
+
+// The pictures live in the app library's resources.
+static void initResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
+
+namespace {
+
+// The client area's own colour, seen only where no panel covers it.
+const QColor clientBackground(128, 255, 255);
+
+} // namespace
+
+MainForm::MainForm(model::SampleStore& store, graph::GraphSettings& settings,
+                   meterlink::Acquisition& acquisition, meterlink::SerialControl& port,
+                   const MainFormServices& services, lang::Edition edition, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(store), m_settings(settings),
+      m_acquisition(acquisition), m_services(services), m_edition(edition)
+{
+    initResources();
+    setObjectName(QStringLiteral("mainform"));
+    setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
+    setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
+    setFixedSize(panellayout::mainWidth, panellayout::mainHeight);
+
+    // The panels in their order of creation, each placed from those before it.
+    m_toolbar = new Toolbar(m_store, *this, panellayout::mainWidth, m_edition, this);
+    m_toolbar->setGeometry(panellayout::toolbar());
+
+    meterlink::SerialControl* keyPort = &port;
+    m_tableshow = new TableShow(
+        services.decimalSeparator, [keyPort](const QByteArray& bytes) { keyPort->output(bytes); },
+        this);
+    m_tableshow->setGeometry(panellayout::tableshow());
+
+    m_statusfrm =
+        new StatusFrm(m_store, m_settings, [this] { m_graph->frmrefresh(); }, services.clock,
+                      services.decimalSeparator, m_edition, this);
+    m_statusfrm->setGeometry(panellayout::statusfrm());
+
+    m_graph = new graph::FrmGraphShow(m_store, m_settings, services.clock, services.printer,
+                                      services.messages, m_edition, this);
+    m_graph->setGeometry(panellayout::frmgraphshow());
+}
+
+MainForm::~MainForm() = default;
+
+void MainForm::centreOnScreen()
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect placed = geometry();
+        placed.moveCenter(screen->availableGeometry().center());
+        move(placed.topLeft());
+    }
+}
+
+void MainForm::showFrame(const meterlink::MeterFrame& frame)
+{
+    m_tableshow->showFrame(frame);
+}
+
+void MainForm::showExtremes()
+{
+    m_statusfrm->showExtremes();
+}
+
+void MainForm::graphnewdata()
+{
+    m_graph->graphnewdata();
+    if (m_store.isFull() && !m_storeFullShown) {
+        m_storeFullShown = true;
+        m_statusfrm->showStoreFull(m_store.count());
+    }
+}
+
+void MainForm::showOffline()
+{
+    m_tableshow->showOffline();
+}
+
+void MainForm::exportCsv()
+{
+    output::exportCsv(m_store, m_services.saveDialog, m_services.messages,
+                      [this] { m_acquisition.resyncReception(); });
+}
+
+void MainForm::saveReport()
+{
+    output::saveReport(m_store, m_services.saveDialog, m_services.clock, m_services.messages,
+                       [this] { m_acquisition.resyncReception(); });
+}
+
+void MainForm::printGraph()
+{
+    m_graph->printsub();
+}
+
+void MainForm::resyncReception()
+{
+    m_acquisition.resyncReception();
+}
+
+void MainForm::minimiseMainWindow()
+{
+    showMinimized();
+}
+
+void MainForm::closeMainWindow()
+{
+    close();
+}
+
+void MainForm::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    m_closing = true;
+    // The graph draws from two samples on; fewer are not worth a question.
+    if (m_store.count() > 1 &&
+        m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
+                                      lang::text(lang::TXT_SAVE_QUESTION, m_edition)))
+        saveReport();
+    m_acquisition.shutdown();
+    event->accept();
+}
+
+void MainForm::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), clientBackground);
+}

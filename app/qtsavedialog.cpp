@@ -1,0 +1,20 @@
+#include "qtsavedialog.h"
+
+#include <QFileDialog>
+
+QString QtSaveDialog::showSave()
+{
+    QFileDialog dialog(m_parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!m_title.isNull())
+        dialog.setWindowTitle(m_title);
+    // "text files (*.txt)|*.txt": the description already names its pattern.
+    if (!m_filter.isEmpty())
+        dialog.setNameFilter(filterDescription(m_filter));
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}

@@ -1,0 +1,182 @@
+// The built program as a person meets it: on a real X server with a window
+// manager, fed by the simulated meter, driven by real mouse events from
+// outside the program.
+#include "simulatedmeter.h"
+
+#include <QDir>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+// Runs a command to its end and gives its standard output.
+QByteArray run(const QString& program, const QStringList& arguments, const QString& display)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(15000);
+    return process.readAllStandardOutput().trimmed();
+}
+
+bool anyPixel(const QImage& image, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void programShowsFramesAndObeysTheMouse();
+    void cleanupTestCase();
+
+private:
+    QString xdotool(const QStringList& arguments) const
+    {
+        return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments, m_display));
+    }
+    QImage screenshot() const;
+    QPoint windowPosition(const QString& window) const;
+
+    QProcess m_server;
+    QProcess m_windowManager;
+    QString m_display;
+    QTemporaryDir m_dir;
+};
+
+void TestEndToEnd::initTestCase()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "openbox", "import"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
+                                 .arg(QLatin1String(tool))));
+    int number = 91;
+    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
+           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+        ++number;
+    m_display = QStringLiteral(":%1").arg(number);
+    m_server.start(QStringLiteral("Xvfb"), {m_display, "-screen", "0", "1280x1024x24", "-nolisten",
+                                            "tcp"});
+    QVERIFY(m_server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_windowManager.waitForStarted());
+    QTest::qWait(1000);
+}
+
+void TestEndToEnd::cleanupTestCase()
+{
+    for (QProcess* process : {&m_windowManager, &m_server}) {
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+    }
+}
+
+QImage TestEndToEnd::screenshot() const
+{
+    const QString file = m_dir.filePath(QStringLiteral("screen.png"));
+    run(QStringLiteral("import"), {"-window", "root", file}, m_display);
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+QPoint TestEndToEnd::windowPosition(const QString& window) const
+{
+    // "X=181\nY=177\n..." from --shell.
+    const QStringList lines = xdotool({"getwindowgeometry", "--shell", window}).split('\n');
+    QPoint position;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("X=")))
+            position.setX(line.mid(2).toInt());
+        if (line.startsWith(QLatin1String("Y=")))
+            position.setY(line.mid(2).toInt());
+    }
+    return position;
+}
+
+void TestEndToEnd::programShowsFramesAndObeysTheMouse()
+{
+    SimulatedMeter meter({"--interval-ms", "300", "--start-delay-ms", "3000"});
+    QVERIFY(!meter.portName().isEmpty());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("METER_PORT"), meter.portName());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    QVERIFY(program.waitForStarted());
+
+    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"})
+                               .section('\n', 0, 0);
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QTest::qWait(500);
+    const QPoint origin = windowPosition(window);
+    QCOMPARE(origin, QPoint((1280 - 917) / 2, (1024 - 669) / 2));
+    const QImage before = screenshot();
+
+    // Frames arrive: the meter's display, the graph and the status strip change.
+    QTest::qWait(4500);
+    const QImage during = screenshot();
+    during.copy(QRect(origin, QSize(917, 669))).save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
+    const QRect lcd(origin + QPoint(40, 71 + 36), QSize(120, 144));
+    const QRect plot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
+    const QRect maximumVelocity(origin + QPoint(360, 550 + 20), QSize(160, 28));
+    QVERIFY2(before.copy(lcd) != during.copy(lcd), "the meter display did not change");
+    // At the full scale of 6000 the flow (blue) and the temperature (green)
+    // lie just above the bottom edge; the velocity hides under the area trace.
+    QVERIFY2(anyPixel(during, plot, Qt::blue) && anyPixel(during, plot, QColor(0, 255, 0)),
+             "no flow or temperature trace in the graph");
+    QVERIFY2(before.copy(maximumVelocity) != during.copy(maximumVelocity),
+             "the status strip's maximum did not change");
+
+    // A click on the HOLD / ZERO key reaches the meter.
+    xdotool({"mousemove", QString::number(origin.x() + 114 + 24),
+             QString::number(origin.y() + 71 + 338 + 15), "click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(meter.keyLog().join('\n').contains("key 05"), 5000);
+
+    // A drag on the toolbar's background moves the window.
+    const QPoint grip = origin + QPoint(420, 8);
+    xdotool({"mousemove", QString::number(grip.x()), QString::number(grip.y()), "mousedown", "1"});
+    for (int step = 1; step <= 10; ++step) {
+        xdotool({"mousemove", QString::number(grip.x() + 10 * step),
+                 QString::number(grip.y() + 5 * step)});
+        QTest::qWait(30);
+    }
+    xdotool({"mouseup", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin + QPoint(100, 50), 5000);
+    const QPoint moved = windowPosition(window);
+
+    // Closing asks about the recorded data; No ends the program, which closes the port.
+    xdotool({"mousemove", QString::number(moved.x() + 880 + 14),
+             QString::number(moved.y() + 13 + 16), "click", "1"});
+    const QString question = xdotool({"search", "--sync", "--onlyvisible", "--name", "^meter$"})
+                                 .section('\n', 0, 0);
+    QVERIFY2(!question.isEmpty(), "no question about saving");
+    xdotool({"windowactivate", "--sync", question});
+    xdotool({"key", "--window", question, "Escape"});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "test_endtoend.moc"

@@ -1,0 +1,191 @@
+#include "acquisition.h"
+#include "framebuilder.h"
+#include "frmgraphshow.h"
+#include "graphprinter.h"
+#include "graphsettings.h"
+#include "mainform.h"
+#include "messageboxsink.h"
+#include "ptypair.h"
+#include "qtserialcontrol.h"
+#include "samplestore.h"
+#include "savedialog.h"
+#include "statusfrm.h"
+#include "tableshow.h"
+#include "testclock.h"
+#include "texts.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+class RecordedQuestions : public MessageSink, public YesNoQuestion
+{
+public:
+    void showMessage(const QString& title, const QString& text) override
+    {
+        messages << title + QLatin1Char('|') + text;
+    }
+    bool askYesNo(const QString& title, const QString& text) override
+    {
+        questions << title + QLatin1Char('|') + text;
+        return answer;
+    }
+    QStringList messages;
+    QStringList questions;
+    bool answer = false;
+};
+
+// The user cancels every Save dialog; the test sees that it was shown.
+class CancelledDialog : public output::SaveDialog
+{
+public:
+    void setTitle(const QString&) override {}
+    void setFilter(const QString& filter) override { filters << filter; }
+    QString showSave() override { return QString(); }
+    QStringList filters;
+};
+
+class NoPrinter : public graph::GraphPrinter
+{
+public:
+    bool printImage(const QImage&, QString*) override { return false; }
+};
+
+// A main window on a real pseudo-terminal, with the platform pieces recorded.
+struct Window {
+    Window()
+    {
+        store.initialiseStore();
+        acquisition.setConsumer(&form);
+    }
+    void append(float velocity)
+    {
+        const meterlink::MeterFrame frame =
+            FrameBuilder().channels(velocity, 21.5f, 4.5f, 0.12f).floatAt(2, velocity).byteAt(26, 0x81).frame();
+        form.showFrame(frame);
+        store.appendSample(frame);
+        form.showExtremes();
+        form.graphnewdata();
+    }
+
+    PtyPair line;
+    TestClock clock;
+    model::SampleStore store{clock};
+    graph::GraphSettings settings;
+    meterlink::QtSerialControl port;
+    meterlink::Acquisition acquisition{port, store};
+    RecordedQuestions questions;
+    CancelledDialog dialog;
+    NoPrinter printer;
+    MainForm form{store,
+                  settings,
+                  acquisition,
+                  port,
+                  MainFormServices{clock, questions, questions, dialog, printer, QLatin1Char('.')}};
+};
+
+} // namespace
+
+class TestMainForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void panelsTileTheWindow_data();
+    void panelsTileTheWindow();
+    void windowIsBorderlessAndTitled();
+    void everyPanelShowsAnAcceptedFrame();
+    void closingAsksToSaveOnlyWithData_data();
+    void closingAsksToSaveOnlyWithData();
+};
+
+void TestMainForm::panelsTileTheWindow_data()
+{
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("toolbar across the top") << "toolbar" << QRect(0, 0, 917, 71);
+    QTest::newRow("meter display at the left") << "tableshow" << QRect(0, 71, 194, 479);
+    QTest::newRow("graph one pixel short of the right edge")
+        << "frmgraphshow" << QRect(194, 71, 722, 479);
+    QTest::newRow("status strip 119 high") << "statusfrm" << QRect(0, 550, 917, 119);
+    QTest::newRow("minimise button 5 px lower") << "toolmin" << QRect(848, 13, 29, 32);
+    QTest::newRow("close button 5 px lower") << "toolclose" << QRect(880, 13, 29, 32);
+}
+
+void TestMainForm::panelsTileTheWindow()
+{
+    QFETCH(QString, panel);
+    QFETCH(QRect, geometry);
+    Window window;
+    QCOMPARE(window.form.size(), QSize(917, 669));
+    auto* widget = window.form.findChild<QWidget*>(panel);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+}
+
+void TestMainForm::windowIsBorderlessAndTitled()
+{
+    Window window;
+    QVERIFY(window.form.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QCOMPARE(window.form.windowTitle(), QStringLiteral("METER"));
+    QVERIFY(!window.form.windowIcon().isNull());
+    // Created in this order: toolbar, meter display, status strip, graph.
+    QStringList order;
+    for (QObject* child : window.form.children())
+        if (child->isWidgetType())
+            order << child->objectName();
+    QCOMPARE(order, (QStringList{"toolbar", "tableshow", "statusfrm", "frmgraphshow"}));
+}
+
+void TestMainForm::everyPanelShowsAnAcceptedFrame()
+{
+    Window window;
+    window.append(3.2f);
+    window.append(4.75f);
+    QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("4.75"));
+    QCOMPARE(window.form.findChild<QLineEdit*>("Text1")->text(), QStringLiteral("4.75"));
+    QCOMPARE(window.form.findChild<QLineEdit*>("Text5")->text(), QStringLiteral("3.2"));
+    QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("2"));
+    window.form.showOffline();
+    QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("OFF"));
+    QCOMPARE(window.form.findChild<QLabel*>("SECONDLABEL")->text(), QStringLiteral("LINE"));
+}
+
+void TestMainForm::closingAsksToSaveOnlyWithData_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("saveShown");
+    QTest::newRow("empty store closes at once") << 0 << true << false << false;
+    QTest::newRow("one sample draws no graph, no question") << 1 << true << false << false;
+    QTest::newRow("two samples and No") << 2 << false << true << false;
+    QTest::newRow("two samples and Yes runs the report save") << 2 << true << true << true;
+}
+
+void TestMainForm::closingAsksToSaveOnlyWithData()
+{
+    QFETCH(int, samples);
+    QFETCH(bool, answer);
+    QFETCH(bool, asked);
+    QFETCH(bool, saveShown);
+    Window window;
+    QVERIFY(window.acquisition.start(window.line.slaveName()));
+    for (int k = 0; k < samples; ++k)
+        window.append(1.0f + float(k));
+    window.questions.answer = answer;
+    window.form.show();
+    QVERIFY(window.form.close());
+    QCOMPARE(window.questions.questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(window.questions.questions.first(),
+                 lang::text(lang::TXT_MSG_TITLE) + "|" + lang::text(lang::TXT_SAVE_QUESTION));
+    QCOMPARE(window.dialog.filters,
+             saveShown ? QStringList{lang::text(lang::TXT_REPORT_FILTER)} : QStringList{});
+    QCOMPARE(window.acquisition.state(), meterlink::LinkState::Closed);
+    QCOMPARE(window.store.count(), samples);
+}
+
+QTEST_MAIN(TestMainForm)
+#include "test_mainform.moc"
