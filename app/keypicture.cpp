@@ -6,11 +6,15 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-namespace {
+// Qt's resource initialiser must be called from the global namespace.
+static void initPointerResources()
+{
+    Q_INIT_RESOURCE(resources);
+}
 
-// The finger pointer, drawn from the resources; its hot spot is the fingertip.
 QCursor fingerCursor()
 {
+    initPointerResources();
     QSvgRenderer renderer(QStringLiteral(":/meter/fingercursor.svg"));
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
@@ -19,8 +23,6 @@ QCursor fingerCursor()
     painter.end();
     return QCursor(pixmap, 11, 2);
 }
-
-} // namespace
 
 KeyPicture::KeyPicture(std::uint8_t keyCode, bool round, QWidget* parent)
     : QWidget(parent), m_keyCode(keyCode), m_round(round)

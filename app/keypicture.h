@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
 
 #include <cstdint>
+
+// The pointing hand shown over everything that can be clicked; its hot spot
+// is the tip of the index finger.
+QCursor fingerCursor();
 
 // One clickable key picture lying over a key of the meter drawing. It shows
 // the finger pointer while the mouse is over it and reports a click (press and

@@ -29,8 +29,8 @@ int main(int argc, char** argv)
     MessageBoxSink messages;
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
-    const MainFormServices services{clock,      messages, messages, saveDialog,
-                                    printer,    model::systemDecimalSeparator()};
+    const MainFormServices services{clock,      messages, messages,
+                                    saveDialog, printer,  model::systemDecimalSeparator()};
     MainForm mainform(store, settings, acquisition, port, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);

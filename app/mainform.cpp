@@ -52,9 +52,9 @@ MainForm::MainForm(model::SampleStore& store, graph::GraphSettings& settings,
         this);
     m_tableshow->setGeometry(panellayout::tableshow());
 
-    m_statusfrm =
-        new StatusFrm(m_store, m_settings, [this] { m_graph->frmrefresh(); }, services.clock,
-                      services.decimalSeparator, m_edition, this);
+    m_statusfrm = new StatusFrm(
+        m_store, m_settings, [this] { m_graph->frmrefresh(); }, services.clock,
+        services.decimalSeparator, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());
 
     m_graph = new graph::FrmGraphShow(m_store, m_settings, services.clock, services.printer,

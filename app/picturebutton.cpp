@@ -1,32 +1,14 @@
 #include "picturebutton.h"
 
+#include "keypicture.h"
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
-
-// Qt's resource initialiser must be called from the global namespace.
-static void initPointerResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace {
 
 const QColor borderColour(36, 40, 48);
-
-// The pointing hand; its hot spot is the tip of the index finger.
-QCursor fingerCursor()
-{
-    initPointerResources();
-    QSvgRenderer renderer(QStringLiteral(":/meter/fingercursor.svg"));
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    painter.end();
-    return QCursor(pixmap, 11, 2);
-}
 
 } // namespace
 

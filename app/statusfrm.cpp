@@ -1,7 +1,6 @@
 #include "statusfrm.h"
 
-#include "labelfit.h"
-
+#include "captionstyle.h"
 #include "clock.h"
 #include "graphsettings.h"
 #include "samplestore.h"
@@ -93,20 +92,6 @@ CaptionLayout captionLayout(lang::Edition edition)
             {360, 1080, 1920, 225},
             Qt::AlignHCenter,
             true};
-}
-
-QFont captionFont(lang::Edition edition)
-{
-    QFont font;
-    if (edition == lang::Edition::English) {
-        font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("\u5B8B\u4F53"),
-                          QStringLiteral("Liberation Serif")});
-    } else {
-        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-        font.setItalic(true);
-    }
-    font.setPointSizeF(11.25);
-    return font;
 }
 
 // The channel colours of the graph, in channel order, for the row captions and

@@ -1,8 +1,7 @@
 #include "frmgraphshow.h"
 
-#include "labelfit.h"
-
 #include "captionlayout.h"
+#include "captionstyle.h"
 #include "clock.h"
 #include "graphprinter.h"
 #include "messagesink.h"
@@ -41,20 +40,6 @@ int pixels(int twips)
 QRect pixelRect(const TwipRect& r)
 {
     return QRect(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
-}
-
-QFont captionFont(lang::Edition edition)
-{
-    QFont font;
-    if (edition == lang::Edition::English) {
-        font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("\u5B8B\u4F53"),
-                          QStringLiteral("Liberation Serif")});
-    } else {
-        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-        font.setItalic(true);
-    }
-    font.setPointSizeF(11.25);
-    return font;
 }
 
 QFont titleFont()

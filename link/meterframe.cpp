@@ -7,9 +7,9 @@ namespace {
 
 float floatAt(const std::uint8_t* bytes, int offset)
 {
-    const std::uint32_t bits = std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
-                               std::uint32_t(bytes[offset + 2]) << 16 |
-                               std::uint32_t(bytes[offset + 3]) << 24;
+    const std::uint32_t bits =
+        std::uint32_t(bytes[offset]) | std::uint32_t(bytes[offset + 1]) << 8 |
+        std::uint32_t(bytes[offset + 2]) << 16 | std::uint32_t(bytes[offset + 3]) << 24;
     float value;
     static_assert(sizeof value == sizeof bits, "float is 32 bits");
     std::memcpy(&value, &bits, sizeof value);

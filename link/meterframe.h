@@ -9,13 +9,14 @@ namespace meterlink {
 
 // One frame as the meter sends it, decoded field by field. The meter sends 40
 // bytes with no marker and no checksum; any 40 bytes decode.
-struct MeterFrame {
-    float firstReading = 0;  // upper display number, before clamping and its X10/X100 divisor
-    float secondReading = 0; // lower display number, likewise
-    float velocityValue = 0; // m/s
+struct MeterFrame
+{
+    float firstReading = 0;     // upper display number, before clamping and its X10/X100 divisor
+    float secondReading = 0;    // lower display number, likewise
+    float velocityValue = 0;    // m/s
     float temperatureValue = 0; // degrees C
-    float flowValue = 0;     // m3/min
-    float areaValue = 0;     // m2
+    float flowValue = 0;        // m3/min
+    float areaValue = 0;        // m2
     std::uint8_t velocityUnit = 0;
     std::uint8_t flowUnit = 0;
     std::uint8_t temperatureUnit = 0;
@@ -43,15 +44,15 @@ inline constexpr std::uint8_t temperatureF = 0x82;
 
 // Flag masks; a flag is set when (byte & mask) == mask.
 namespace flag {
-inline constexpr std::uint8_t hold = 0x20;        // holdFlags
-inline constexpr std::uint8_t averageFlow = 0x02; // holdFlags
-inline constexpr std::uint8_t averageVelocity = 0x01; // firstFlags
-inline constexpr std::uint8_t min = 0x10;         // firstFlags
-inline constexpr std::uint8_t max = 0x20;         // firstFlags
-inline constexpr std::uint8_t x100 = 0x40;        // firstFlags and secondFlags
-inline constexpr std::uint8_t x10 = 0x80;         // firstFlags and secondFlags
+inline constexpr std::uint8_t hold = 0x20;               // holdFlags
+inline constexpr std::uint8_t averageFlow = 0x02;        // holdFlags
+inline constexpr std::uint8_t averageVelocity = 0x01;    // firstFlags
+inline constexpr std::uint8_t min = 0x10;                // firstFlags
+inline constexpr std::uint8_t max = 0x20;                // firstFlags
+inline constexpr std::uint8_t x100 = 0x40;               // firstFlags and secondFlags
+inline constexpr std::uint8_t x10 = 0x80;                // firstFlags and secondFlags
 inline constexpr std::uint8_t averageTemperature = 0x04; // secondFlags
-inline constexpr std::uint8_t average = 0x40;     // modeFlags
+inline constexpr std::uint8_t average = 0x40;            // modeFlags
 } // namespace flag
 
 inline constexpr bool isSet(std::uint8_t byte, std::uint8_t mask)

@@ -22,7 +22,8 @@ QString readAttribute(const QString& path)
     return QString::fromLatin1(file.readAll()).trimmed();
 }
 
-struct Candidate {
+struct Candidate
+{
     QString name;
     QString serial;
 };

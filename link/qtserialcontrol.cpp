@@ -33,11 +33,10 @@ bool QtSerialControl::open(const QString& portName)
         m_errorString = m_port.errorString();
         return false;
     }
-    const bool configured = m_port.setBaudRate(QSerialPort::Baud9600) &&
-                            m_port.setDataBits(QSerialPort::Data8) &&
-                            m_port.setParity(QSerialPort::NoParity) &&
-                            m_port.setStopBits(QSerialPort::OneStop) &&
-                            m_port.setFlowControl(QSerialPort::NoFlowControl);
+    const bool configured =
+        m_port.setBaudRate(QSerialPort::Baud9600) && m_port.setDataBits(QSerialPort::Data8) &&
+        m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop) &&
+        m_port.setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
         m_openError = OpenError::Other;
         m_errorString = m_port.errorString();

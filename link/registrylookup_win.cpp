@@ -12,8 +12,8 @@ bool readValue(HKEY key, const char* name, char (&buffer)[100], DWORD& length)
 {
     DWORD type = 0;
     length = sizeof buffer;
-    const LONG result = RegQueryValueExA(key, name, nullptr, &type,
-                                         reinterpret_cast<BYTE*>(buffer), &length);
+    const LONG result =
+        RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &length);
     return result == ERROR_SUCCESS && type == REG_SZ && length > 0;
 }
 

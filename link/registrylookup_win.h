@@ -5,7 +5,8 @@
 
 namespace meterlink {
 
-struct RegistryLookup {
+struct RegistryLookup
+{
     enum Status { Found, KeyNotReadable, NoValue } status = NoValue;
     int comPort = 0; // 1 to 16, or the fallback 3
 };

@@ -29,7 +29,8 @@ public:
     QString timeText() override;
 
 private:
-    struct Cached {
+    struct Cached
+    {
         std::time_t second = -1;
         QString text;
     };

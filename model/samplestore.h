@@ -21,7 +21,8 @@ inline constexpr std::array<Channel, channelCount> allChannels{velocity, tempera
 
 // One recorded sample as readers see it. The texts view the store's own
 // memory and stay valid until the next appendSample.
-struct SampleRecord {
+struct SampleRecord
+{
     std::int32_t number = 0;
     std::array<double, channelCount> value{};
     QStringView date;
@@ -67,11 +68,13 @@ public:
 
 private:
     // A text kept in the shared character pool.
-    struct TextRef {
+    struct TextRef
+    {
         std::uint32_t at = 0;
         std::uint32_t length = 0;
     };
-    struct Slot {
+    struct Slot
+    {
         std::int32_t number = 0;
         TextRef date;
         TextRef time;

@@ -5,7 +5,8 @@
 namespace lang {
 namespace {
 
-struct Row {
+struct Row
+{
     TextId id;
     const char* name;
     const char* english;
@@ -13,7 +14,10 @@ struct Row {
     const char* turkish; // nullptr: the English text
 };
 
-#define ROW(id, en, de, tr) {id, #id, en, de, tr}
+#define ROW(id, en, de, tr)                                                                        \
+    {                                                                                              \
+        id, #id, en, de, tr                                                                        \
+    }
 
 // Texts are UTF-8. The order of the rows is the order of TextId.
 constexpr Row table[] = {
@@ -55,8 +59,7 @@ constexpr Row table[] = {
         "Nr.   Datum   Zeit   Geschwindigkeit   Temperatur   Volumenstrom (CMM)   "
         "Strömungsquerschnitt (m²)",
         "NO.   TARİH   ZAMAN   HIZ(m/s)    SICAKLIK(C)     AKIŞ(CMM)     ALAN(m2)"),
-    ROW(TXT_EXPORT_HEADER,
-        "NO.\tDATE\tTIME\tVELOCITY(m/s)\tTEMPERATURE(C)\tFLOW(CMM)\tAREA(m2)",
+    ROW(TXT_EXPORT_HEADER, "NO.\tDATE\tTIME\tVELOCITY(m/s)\tTEMPERATURE(C)\tFLOW(CMM)\tAREA(m2)",
         "Nr.\tDatum\tZeit\tGeschwindigkeit\tTemperatur\tVolumenstrom (CMM)\t"
         "Strömungsquerschnitt (m²)",
         "NO.\tTARİH\tZAMAN\tHIZ (m/s)\tSICAKLIK(C)\tAKIŞ(CMM)\tALAN(m2)"),
@@ -64,8 +67,7 @@ constexpr Row table[] = {
         "Sollen die aktuellen daten gespeichert werden?",
         "Mevcut grafik verileri kaydetmek istiyormusunuz?"),
     ROW(TXT_PORT_OPEN_ERROR, "The serial port %1 cannot be opened: %2",
-        "Der serielle Port %1 kann nicht geöffnet werden: %2",
-        "Seri port %1 açılamıyor: %2"),
+        "Der serielle Port %1 kann nicht geöffnet werden: %2", "Seri port %1 açılamıyor: %2"),
     ROW(TXT_PORT_ACCESS_HINT,
         "Your user needs access to serial ports (for example membership of the dialout group).",
         "Ihr Benutzer braucht Zugriff auf serielle Ports (zum Beispiel über die Gruppe dialout).",

@@ -20,7 +20,9 @@
 
 namespace {
 
-class Silent : public MessageSink, public YesNoQuestion, public output::SaveDialog,
+class Silent : public MessageSink,
+               public YesNoQuestion,
+               public output::SaveDialog,
                public graph::GraphPrinter
 {
 public:
@@ -32,7 +34,8 @@ public:
     bool printImage(const QImage&, QString*) override { return false; }
 };
 
-struct EditionWindow {
+struct EditionWindow
+{
     explicit EditionWindow(lang::Edition edition)
     {
         store.initialiseStore();
@@ -41,12 +44,12 @@ struct EditionWindow {
             MainFormServices{clock, silent, silent, silent, silent, QLatin1Char('.')}, edition);
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;
-            const meterlink::MeterFrame frame = FrameBuilder()
-                                                    .channels(4.0f + 2.0f * std::sin(t), 22.0f,
-                                                              60.0f + 20.0f * std::cos(t), 0.38f)
-                                                    .byteAt(26, 0x81)
-                                                    .byteAt(29, 0x81)
-                                                    .frame();
+            const meterlink::MeterFrame frame =
+                FrameBuilder()
+                    .channels(4.0f + 2.0f * std::sin(t), 22.0f, 60.0f + 20.0f * std::cos(t), 0.38f)
+                    .byteAt(26, 0x81)
+                    .byteAt(29, 0x81)
+                    .frame();
             form->showFrame(frame);
             store.appendSample(frame);
             form->showExtremes();
@@ -121,8 +124,8 @@ void TestEditions::eachEditionShowsItsOwnTexts()
     QStringList shown;
     for (QLabel* label : window.form->findChildren<QLabel*>())
         shown << label->text();
-    for (lang::TextId id : {lang::TXT_GRAPH_RANGE, lang::TXT_GRAPH_COUNT,
-                            lang::TXT_STATUS_MAXIMUM, lang::TXT_STATUS_UNIT}) {
+    for (lang::TextId id : {lang::TXT_GRAPH_RANGE, lang::TXT_GRAPH_COUNT, lang::TXT_STATUS_MAXIMUM,
+                            lang::TXT_STATUS_UNIT}) {
         QVERIFY2(shown.contains(lang::text(id, edition)), lang::textIdName(id));
     }
     QCOMPARE(window.form->windowTitle(), QStringLiteral("METER"));

@@ -60,17 +60,19 @@ void TestEndToEnd::initTestCase()
 {
     for (const char* tool : {"Xvfb", "xdotool", "openbox", "import"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
-                                 .arg(QLatin1String(tool))));
+            QSKIP(qPrintable(
+                QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
+                    .arg(QLatin1String(tool))));
     int number = 91;
     while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
            QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
         ++number;
     m_display = QStringLiteral(":%1").arg(number);
-    m_server.start(QStringLiteral("Xvfb"), {m_display, "-screen", "0", "1280x1024x24", "-nolisten",
-                                            "tcp"});
+    m_server.start(QStringLiteral("Xvfb"),
+                   {m_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
+                             10000);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
@@ -125,8 +127,8 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     program.start(qEnvironmentVariable("METER_PROGRAM"), {});
     QVERIFY(program.waitForStarted());
 
-    const QString window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"})
-                               .section('\n', 0, 0);
+    const QString window =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"}).section('\n', 0, 0);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     QTest::qWait(500);
     const QPoint origin = windowPosition(window);
@@ -136,7 +138,8 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Frames arrive: the meter's display, the graph and the status strip change.
     QTest::qWait(4500);
     const QImage during = screenshot();
-    during.copy(QRect(origin, QSize(917, 669))).save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
+    during.copy(QRect(origin, QSize(917, 669)))
+        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
     const QRect lcd(origin + QPoint(40, 71 + 36), QSize(120, 144));
     const QRect plot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
     const QRect maximumVelocity(origin + QPoint(360, 550 + 20), QSize(160, 28));
@@ -168,8 +171,8 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Closing asks about the recorded data; No ends the program, which closes the port.
     xdotool({"mousemove", QString::number(moved.x() + 880 + 14),
              QString::number(moved.y() + 13 + 16), "click", "1"});
-    const QString question = xdotool({"search", "--sync", "--onlyvisible", "--name", "^meter$"})
-                                 .section('\n', 0, 0);
+    const QString question =
+        xdotool({"search", "--sync", "--onlyvisible", "--name", "^meter$"}).section('\n', 0, 0);
     QVERIFY2(!question.isEmpty(), "no question about saving");
     xdotool({"windowactivate", "--sync", question});
     xdotool({"key", "--window", question, "Escape"});

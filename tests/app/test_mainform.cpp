@@ -54,7 +54,8 @@ public:
 };
 
 // A main window on a real pseudo-terminal, with the platform pieces recorded.
-struct Window {
+struct Window
+{
     Window()
     {
         store.initialiseStore();
@@ -62,8 +63,11 @@ struct Window {
     }
     void append(float velocity)
     {
-        const meterlink::MeterFrame frame =
-            FrameBuilder().channels(velocity, 21.5f, 4.5f, 0.12f).floatAt(2, velocity).byteAt(26, 0x81).frame();
+        const meterlink::MeterFrame frame = FrameBuilder()
+                                                .channels(velocity, 21.5f, 4.5f, 0.12f)
+                                                .floatAt(2, velocity)
+                                                .byteAt(26, 0x81)
+                                                .frame();
         form.showFrame(frame);
         store.appendSample(frame);
         form.showExtremes();
@@ -79,10 +83,7 @@ struct Window {
     RecordedQuestions questions;
     CancelledDialog dialog;
     NoPrinter printer;
-    MainForm form{store,
-                  settings,
-                  acquisition,
-                  port,
+    MainForm form{store, settings, acquisition, port,
                   MainFormServices{clock, questions, questions, dialog, printer, QLatin1Char('.')}};
 };
 

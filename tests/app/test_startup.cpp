@@ -2,6 +2,7 @@
 #include "messagesink.h"
 #include "portlookup.h"
 #include "qtserialcontrol.h"
+#include "recordingsink.h"
 #include "samplestore.h"
 #include "simulatedmeter.h"
 #include "startup.h"
@@ -13,18 +14,6 @@
 using namespace meterlink;
 
 namespace {
-
-class RecordedMessages : public MessageSink
-{
-public:
-    void showMessage(const QString& title, const QString& text) override
-    {
-        titles << title;
-        texts << text;
-    }
-    QStringList titles;
-    QStringList texts;
-};
 
 // A port lookup that answers what the test says, as the system's would.
 class GivenLookup : public PortLookup
@@ -64,8 +53,7 @@ void TestStartup::failedStartShowsItsMessage_data()
     QTest::newRow("no port of the bridge")
         << int(PortLookupResult::NoPort) << QString() << lang::text(lang::TXT_NO_COM_PORT);
     QTest::newRow("port list not readable")
-        << int(PortLookupResult::LookupFailed) << QString()
-        << lang::text(lang::TXT_REGISTRY_ERROR);
+        << int(PortLookupResult::LookupFailed) << QString() << lang::text(lang::TXT_REGISTRY_ERROR);
     QTest::newRow("port cannot be opened")
         << int(PortLookupResult::Found) << "/nonexistent/ttyUSB9"
         << lang::text(lang::TXT_PORT_OPEN_ERROR).section(QLatin1String("%1"), 0, 0) +
@@ -81,7 +69,7 @@ void TestStartup::failedStartShowsItsMessage()
     model::SampleStore store(clock);
     QtSerialControl control;
     Acquisition acquisition(control, store);
-    RecordedMessages messages;
+    RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Status(status), port));
     QVERIFY(!startLink(lookup, acquisition, messages));
     QCOMPARE(messages.titles, QStringList{lang::text(lang::TXT_MSG_TITLE)});
@@ -97,7 +85,7 @@ void TestStartup::foundPortIsOpenedAndSynchronises()
     store.initialiseStore();
     QtSerialControl control;
     Acquisition acquisition(control, store);
-    RecordedMessages messages;
+    RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Found, meter.portName()));
     QVERIFY(startLink(lookup, acquisition, messages));
     QVERIFY(messages.texts.isEmpty());

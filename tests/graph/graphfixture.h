@@ -4,6 +4,7 @@
 #include "graphprinter.h"
 #include "messagesink.h"
 #include "meterframe.h"
+#include "recordingsink.h"
 #include "samplestore.h"
 
 #include <QImage>
@@ -21,19 +22,6 @@ public:
     QString time = QStringLiteral("10:30:15");
     QString dateText() override { return date; }
     QString timeText() override { return time; }
-};
-
-// Records every message instead of showing a box.
-class RecordingSink : public MessageSink
-{
-public:
-    QStringList titles;
-    QStringList texts;
-    void showMessage(const QString& title, const QString& text) override
-    {
-        titles << title;
-        texts << text;
-    }
 };
 
 // A printer that keeps the picture it was given and succeeds or fails as told.

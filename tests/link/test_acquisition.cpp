@@ -1,8 +1,9 @@
 #include "acquisition.h"
-#include "qtserialcontrol.h"
-#include "samplestore.h"
 #include "framebuilder.h"
 #include "ptypair.h"
+#include "qtserialcontrol.h"
+#include "samplecheck.h"
+#include "samplestore.h"
 #include "simulatedmeter.h"
 #include "testclock.h"
 
@@ -21,7 +22,10 @@ class RecordingConsumer : public FrameConsumer
 {
 public:
     explicit RecordingConsumer(const SampleStore& store) : m_store(store) {}
-    void showFrame(const MeterFrame&) override { calls << QStringLiteral("F%1").arg(m_store.count()); }
+    void showFrame(const MeterFrame&) override
+    {
+        calls << QStringLiteral("F%1").arg(m_store.count());
+    }
     void showExtremes() override { calls << QStringLiteral("E%1").arg(m_store.count()); }
     void graphnewdata() override { calls << QStringLiteral("G%1").arg(m_store.count()); }
     void showOffline() override { ++offline; }
@@ -31,48 +35,6 @@ public:
 private:
     const SampleStore& m_store;
 };
-
-// The stored samples, as the store would hold them had it been fed the frames directly.
-QList<QList<double>> expectedSamples(const QList<QByteArray>& frames)
-{
-    TestClock clock;
-    SampleStore reference(clock);
-    reference.initialiseStore();
-    QList<QList<double>> samples;
-    for (const QByteArray& frame : frames) {
-        const MeterFrame decoded = decodeMeterFrame(frame);
-        if (!model::fitsDataModel(decoded))
-            continue;
-        reference.appendSample(decoded);
-        const auto v = reference.record(reference.count()).value;
-        samples << QList<double>{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
-}
-
-QList<QList<double>> storedSamples(const SampleStore& store)
-{
-    QList<QList<double>> samples;
-    for (int k = 1; k <= store.count(); ++k) {
-        const auto v = store.record(k).value;
-        samples << QList<double>{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
-}
-
-// Whether every stored sample is a sent frame, in the order sent.
-bool isInOrderSubsequence(const QList<QList<double>>& stored, const QList<QList<double>>& sent)
-{
-    int next = 0;
-    for (const QList<double>& sample : stored) {
-        while (next < sent.size() && sent[next] != sample)
-            ++next;
-        if (next == sent.size())
-            return false;
-        ++next;
-    }
-    return true;
-}
 
 bool processHoldsOpen(const QString& path)
 {
@@ -85,7 +47,8 @@ bool processHoldsOpen(const QString& path)
 }
 
 // One acquisition on a real pseudo-terminal fed by the simulated meter.
-struct Rig {
+struct Rig
+{
     explicit Rig(const QStringList& simArguments) : meter(simArguments)
     {
         store.initialiseStore();
@@ -162,8 +125,9 @@ void TestAcquisition::faultyBurstsNeverBecomeSamples()
     const QList<QList<double>> stored = storedSamples(rig.store);
     QCOMPARE(rig.meter.sentFaults().size(), 2);
     QVERIFY2(isInOrderSubsequence(stored, sent), "a stored sample differs from every sent frame");
-    QVERIFY2(stored.size() >= sent.size() - 2 * framesLostAtMost,
-             qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
+    QVERIFY2(
+        stored.size() >= sent.size() - 2 * framesLostAtMost,
+        qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
     QCOMPARE(stored.last(), sent.last());
 }
 
@@ -225,8 +189,9 @@ void TestAcquisition::resyncWhileStreamingResumesOnAFrameBoundary()
     const QList<QList<double>> sent = expectedSamples(rig.meter.sentFrames());
     const QList<QList<double>> stored = storedSamples(rig.store);
     QVERIFY(isInOrderSubsequence(stored, sent));
-    QVERIFY2(stored.size() >= sent.size() / 2,
-             qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
+    QVERIFY2(
+        stored.size() >= sent.size() / 2,
+        qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
 }
 
 void TestAcquisition::watchdogTripsOnceAndRearmsOnTheNextFrame()

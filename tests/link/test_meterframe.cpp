@@ -68,7 +68,8 @@ void TestMeterFrame::displayReadingClampsAndScales_data()
     QTest::addColumn<double>("expected");
     QTest::newRow("plain value passes") << 3.2f << 0x00 << 3.2000000476837158;
     QTest::newRow("X10 divides by ten") << 3.2f << 0x80 << 0.3199999928474426;
-    QTest::newRow("X10 and X100 divide by ten then hundred") << 3.2f << 0xC0 << 0.0031999999191612005;
+    QTest::newRow("X10 and X100 divide by ten then hundred")
+        << 3.2f << 0xC0 << 0.0031999999191612005;
     QTest::newRow("negative becomes zero") << -1.0f << 0x00 << 0.0;
     QTest::newRow("NaN becomes zero") << std::nanf("") << 0x80 << 0.0;
     QTest::newRow("other flag bits are not read") << 5.0f << 0x3F << 5.0;

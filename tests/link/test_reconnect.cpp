@@ -3,6 +3,7 @@
 #include "portwatcher.h"
 #include "ptypair.h"
 #include "qtserialcontrol.h"
+#include "samplecheck.h"
 #include "samplestore.h"
 #include "simulatedmeter.h"
 #include "testclock.h"
@@ -23,8 +24,6 @@ using model::SampleStore;
 
 namespace {
 
-using Samples = QList<QList<double>>;
-
 class OfflineCounter : public FrameConsumer
 {
 public:
@@ -34,48 +33,6 @@ public:
     void showOffline() override { ++offline; }
     int offline = 0;
 };
-
-// The samples the store would hold had it been fed the frames directly.
-Samples expectedSamples(const QList<QByteArray>& frames)
-{
-    TestClock clock;
-    SampleStore reference(clock);
-    reference.initialiseStore();
-    Samples samples;
-    for (const QByteArray& frame : frames) {
-        const MeterFrame decoded = decodeMeterFrame(frame);
-        if (!model::fitsDataModel(decoded))
-            continue;
-        reference.appendSample(decoded);
-        const auto v = reference.record(reference.count()).value;
-        samples << QList<double>{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
-}
-
-Samples storedSamples(const SampleStore& store)
-{
-    Samples samples;
-    for (int k = 1; k <= store.count(); ++k) {
-        const auto v = store.record(k).value;
-        samples << QList<double>{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
-}
-
-// Whether every stored sample is a sent frame, in the order sent.
-bool isInOrderSubsequence(const Samples& stored, const Samples& sent)
-{
-    int next = 0;
-    for (const QList<double>& sample : stored) {
-        while (next < sent.size() && sent[next] != sample)
-            ++next;
-        if (next == sent.size())
-            return false;
-        ++next;
-    }
-    return true;
-}
 
 // A sysfs tree with ttys of the bridge on USB devices with serial numbers,
 // and a device directory whose nodes link to simulated meters' terminals.

@@ -26,16 +26,26 @@ void TestNumberText::numberText_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("text");
-    QTest::newRow("whole number has no separator") << 270.0 << "." << "270";
-    QTest::newRow("fraction keeps its digits") << 2.55 << "." << "2.55";
-    QTest::newRow("leading zero before the point") << 0.38 << "." << "0.38";
-    QTest::newRow("negative fraction") << -1.25 << "." << "-1.25";
-    QTest::newRow("negative zero is 0") << -0.0 << "." << "0";
-    QTest::newRow("fifteen significant digits") << 123456789.123456789 << "." << "123456789.123457";
-    QTest::newRow("binary noise is rounded away") << 0.1 + 0.2 << "." << "0.3";
-    QTest::newRow("comma separator") << 0.55 << "," << "0,55";
-    QTest::newRow("comma separator on a whole number") << 50000.0 << "," << "50000";
-    QTest::newRow("large value has no grouping") << 6000000.0 << "," << "6000000";
+    QTest::newRow("whole number has no separator") << 270.0 << "."
+                                                   << "270";
+    QTest::newRow("fraction keeps its digits") << 2.55 << "."
+                                               << "2.55";
+    QTest::newRow("leading zero before the point") << 0.38 << "."
+                                                   << "0.38";
+    QTest::newRow("negative fraction") << -1.25 << "."
+                                       << "-1.25";
+    QTest::newRow("negative zero is 0") << -0.0 << "."
+                                        << "0";
+    QTest::newRow("fifteen significant digits") << 123456789.123456789 << "."
+                                                << "123456789.123457";
+    QTest::newRow("binary noise is rounded away") << 0.1 + 0.2 << "."
+                                                  << "0.3";
+    QTest::newRow("comma separator") << 0.55 << ","
+                                     << "0,55";
+    QTest::newRow("comma separator on a whole number") << 50000.0 << ","
+                                                       << "50000";
+    QTest::newRow("large value has no grouping") << 6000000.0 << ","
+                                                 << "6000000";
 }
 
 void TestNumberText::numberText()
@@ -73,9 +83,13 @@ void TestNumberText::clockFollowsTheUserLocale_data()
     QTest::addColumn<QString>("datePattern");
     QTest::addColumn<QString>("timePattern");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("en_US") << "en_US.UTF-8" << R"(^\d\d/\d\d/\d{4}$)"
-                           << R"(^\d\d:\d\d:\d\d (AM|PM)$)" << ".";
-    QTest::newRow("de_DE") << "de_DE.UTF-8" << R"(^\d\d\.\d\d\.\d{4}$)" << R"(^\d\d:\d\d:\d\d$)"
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << R"(^\d\d/\d\d/\d{4}$)"
+                           << R"(^\d\d:\d\d:\d\d (AM|PM)$)"
+                           << ".";
+    QTest::newRow("de_DE") << "de_DE.UTF-8"
+                           << R"(^\d\d\.\d\d\.\d{4}$)"
+                           << R"(^\d\d:\d\d:\d\d$)"
                            << ",";
 }
 

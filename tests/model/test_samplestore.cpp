@@ -53,8 +53,7 @@ void TestSampleStore::storedValuesAreCutExactly()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    store.appendSample(
-        FrameBuilder().channels(values[0], values[1], values[2], values[3]).frame());
+    store.appendSample(FrameBuilder().channels(values[0], values[1], values[2], values[3]).frame());
     QCOMPARE(store.value(1, Channel(channel)), stored);
     QCOMPARE(store.maxValue(Channel(channel)), channel == velocity && stored > 25 ? 0.0 : stored);
     QCOMPARE(store.minValue(Channel(channel)), stored);

@@ -2,6 +2,7 @@
 #include "csvexport.h"
 #include "encodedlinefile.h"
 #include "messagesink.h"
+#include "recordingsink.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "scriptedsavedialog.h"
@@ -52,18 +53,6 @@ public:
 
 private:
     QStringList* m_log;
-};
-
-class RecordingSink : public MessageSink
-{
-public:
-    QStringList titles;
-    QStringList texts;
-    void showMessage(const QString& title, const QString& text) override
-    {
-        titles << title;
-        texts << text;
-    }
 };
 
 struct Sample

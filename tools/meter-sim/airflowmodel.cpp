@@ -27,12 +27,14 @@ Sample AirflowModel::sampleAt(std::uint64_t frameNumber) const
 
     const double middle = 0.5 * (m_velocityLow + m_velocityHigh);
     const double swing = 0.5 * (m_velocityHigh - m_velocityLow);
-    const double wave = 0.70 * std::sin(2.0 * kPi * t / 40.0) + 0.20 * std::sin(2.0 * kPi * t / 7.3 + 1.0);
+    const double wave =
+        0.70 * std::sin(2.0 * kPi * t / 40.0) + 0.20 * std::sin(2.0 * kPi * t / 7.3 + 1.0);
     const double jitter = noise.uniform(-0.08, 0.08);
-    const double velocity = std::clamp(middle + swing * (wave + jitter), m_velocityLow, m_velocityHigh);
+    const double velocity =
+        std::clamp(middle + swing * (wave + jitter), m_velocityLow, m_velocityHigh);
 
-    const double temperature = 22.5 + 1.9 * std::sin(2.0 * kPi * t / 600.0 + 0.4)
-                               + noise.uniform(-0.05, 0.05);
+    const double temperature =
+        22.5 + 1.9 * std::sin(2.0 * kPi * t / 600.0 + 0.4) + noise.uniform(-0.05, 0.05);
 
     Sample sample;
     sample.velocity = velocity;

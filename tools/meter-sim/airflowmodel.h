@@ -7,10 +7,10 @@ namespace metersim {
 // What the probe measures at one instant, in the meter's base units.
 struct Sample
 {
-    double velocity = 0.0;     // m/s
-    double temperature = 0.0;  // degrees C
-    double flow = 0.0;         // m3/min, velocity x area x 60
-    double area = 0.0;         // m2
+    double velocity = 0.0;    // m/s
+    double temperature = 0.0; // degrees C
+    double flow = 0.0;        // m3/min, velocity x area x 60
+    double area = 0.0;        // m2
 };
 
 // The simulated air duct: velocity sweeps slowly across [low, high] with a

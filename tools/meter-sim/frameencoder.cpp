@@ -10,7 +10,7 @@ static_assert(std::numeric_limits<float>::is_iec559 && sizeof(float) == 4,
 
 namespace {
 
-void putFloat(Frame &frame, std::size_t at, float value)
+void putFloat(Frame& frame, std::size_t at, float value)
 {
     std::uint32_t bits = 0;
     std::memcpy(&bits, &value, sizeof bits);
@@ -20,7 +20,7 @@ void putFloat(Frame &frame, std::size_t at, float value)
 
 } // namespace
 
-Frame encodeFrame(const FrameFields &fields)
+Frame encodeFrame(const FrameFields& fields)
 {
     Frame frame{};
     for (std::size_t i = 0; i < offset::Unused.size(); ++i)

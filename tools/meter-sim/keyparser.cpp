@@ -7,7 +7,7 @@ constexpr std::uint8_t kFirstMarker = 0xAA;
 constexpr std::uint8_t kSecondMarker = 0xBB;
 } // namespace
 
-std::vector<KeyParser::Event> KeyParser::feed(const std::uint8_t *data, std::size_t size)
+std::vector<KeyParser::Event> KeyParser::feed(const std::uint8_t* data, std::size_t size)
 {
     std::vector<Event> events;
     const auto stray = [&events](std::uint8_t byte) { events.push_back(Event{false, byte}); };
@@ -25,7 +25,7 @@ std::vector<KeyParser::Event> KeyParser::feed(const std::uint8_t *data, std::siz
             if (byte == kSecondMarker) {
                 m_stage = Stage::SawAABB;
             } else if (byte == kFirstMarker) {
-                stray(kFirstMarker);  // the earlier AA started nothing; this one may
+                stray(kFirstMarker); // the earlier AA started nothing; this one may
             } else {
                 stray(kFirstMarker);
                 stray(byte);

@@ -17,11 +17,11 @@ class KeyParser
 public:
     struct Event
     {
-        bool isKey = false;      // true: a complete command; false: one stray byte
-        std::uint8_t byte = 0;   // the key code, or the stray byte
+        bool isKey = false;    // true: a complete command; false: one stray byte
+        std::uint8_t byte = 0; // the key code, or the stray byte
     };
 
-    std::vector<Event> feed(const std::uint8_t *data, std::size_t size);
+    std::vector<Event> feed(const std::uint8_t* data, std::size_t size);
 
 private:
     enum class Stage { Idle, SawAA, SawAABB };

@@ -65,7 +65,9 @@ bool installStopSignals()
     g_wakeRead = fds[0];
     g_wakeWrite = fds[1];
 
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
@@ -78,7 +80,7 @@ bool installStopSignals()
 
 Line::Line(int masterFd, Receiver receiver) : m_master(masterFd), m_receiver(std::move(receiver)) {}
 
-bool Line::pauseUntil(TimePoint deadline, const std::function<bool()> &wakeWhen)
+bool Line::pauseUntil(TimePoint deadline, const std::function<bool()>& wakeWhen)
 {
     for (;;) {
         if (stopRequested())
@@ -91,7 +93,7 @@ bool Line::pauseUntil(TimePoint deadline, const std::function<bool()> &wakeWhen)
     }
 }
 
-std::size_t Line::write(const std::uint8_t *data, std::size_t size)
+std::size_t Line::write(const std::uint8_t* data, std::size_t size)
 {
     std::size_t written = 0;
     TimePoint giveUpAt = Clock::now() + kStallTimeout;
@@ -110,7 +112,7 @@ std::size_t Line::write(const std::uint8_t *data, std::size_t size)
             waitOnce(giveUpAt, true);
             continue;
         }
-        break;  // the line refuses bytes outright; the caller drops the rest
+        break; // the line refuses bytes outright; the caller drops the rest
     }
     return written;
 }
@@ -136,7 +138,7 @@ bool Line::waitOnce(TimePoint deadline, bool wantWritable)
     const int ready = ::pselect(std::max(m_master, g_wakeRead) + 1, &readable,
                                 wantWritable ? &writable : nullptr, nullptr, &timeout, nullptr);
     if (ready <= 0)
-        return false;  // timeout, or EINTR from a signal: callers re-check their state
+        return false; // timeout, or EINTR from a signal: callers re-check their state
     if (FD_ISSET(g_wakeRead, &readable))
         drainWakePipe();
     if (listen && FD_ISSET(m_master, &readable))

@@ -24,19 +24,19 @@ class Line
 {
 public:
     // Called with each chunk of bytes received from the program.
-    using Receiver = std::function<void(const std::uint8_t *data, std::size_t size)>;
+    using Receiver = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
     Line(int masterFd, Receiver receiver);
 
     // Serves input until `deadline`, or until `wakeWhen` (checked after every
     // received chunk) returns true. Returns false when a stop was requested.
-    bool pauseUntil(TimePoint deadline, const std::function<bool()> &wakeWhen = {});
+    bool pauseUntil(TimePoint deadline, const std::function<bool()>& wakeWhen = {});
 
     // Writes without ever blocking on the descriptor. When the receive buffer
     // of the program's end is full, waits at most `kStallTimeout` for room
     // (serving input), then gives up. Returns the number of bytes written:
     // less than `size` after a stall, a write error or a stop request.
-    std::size_t write(const std::uint8_t *data, std::size_t size);
+    std::size_t write(const std::uint8_t* data, std::size_t size);
 
     static constexpr std::chrono::milliseconds kStallTimeout{100};
 
@@ -48,7 +48,7 @@ private:
 
     const int m_master;
     const Receiver m_receiver;
-    TimePoint m_inputQuietUntil{};  // after a read error, stop polling input for a moment
+    TimePoint m_inputQuietUntil{}; // after a read error, stop polling input for a moment
 };
 
 } // namespace metersim

@@ -58,7 +58,7 @@ std::string hexByte(std::uint8_t byte)
     return {digits[byte >> 4], digits[byte & 0x0F]};
 }
 
-std::string hex(const std::uint8_t *data, std::size_t size)
+std::string hex(const std::uint8_t* data, std::size_t size)
 {
     std::string text;
     text.reserve(2 * size);
@@ -78,10 +78,10 @@ public:
         if (m_file && m_file != stderr)
             std::fclose(m_file);
     }
-    LogFile(const LogFile &) = delete;
-    LogFile &operator=(const LogFile &) = delete;
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
 
-    bool open(const std::string &path)
+    bool open(const std::string& path)
     {
         m_file = std::fopen(path.c_str(), "a");
         return m_file != nullptr;
@@ -89,7 +89,7 @@ public:
     void useStderr() { m_file = stderr; }
     bool isOpen() const { return m_file != nullptr; }
 
-    void write(const std::string &line)
+    void write(const std::string& line)
     {
         if (!m_file)
             return;
@@ -98,24 +98,22 @@ public:
     }
 
 private:
-    std::FILE *m_file = nullptr;
+    std::FILE* m_file = nullptr;
 };
 
 // Runs the meter: decides what goes out when, and reacts to key commands.
 class Simulator
 {
 public:
-    Simulator(const Options &options, int masterFd, LogFile &keyLog, LogFile &framesLog, LogFile &verboseLog)
-        : m_options(options)
-        , m_keyLog(keyLog)
-        , m_framesLog(framesLog)
-        , m_verboseLog(verboseLog)
-        , m_line(masterFd, [this](const std::uint8_t *data, std::size_t size) { onInput(data, size); })
-        , m_model(options.seed, options.velocityLow, options.velocityHigh, options.area)
-        , m_state(options.fahrenheit)
-        , m_pacing(Rng::derived(options.seed, kPacingStream, 0))
+    Simulator(const Options& options, int masterFd, LogFile& keyLog, LogFile& framesLog,
+              LogFile& verboseLog)
+        : m_options(options), m_keyLog(keyLog), m_framesLog(framesLog), m_verboseLog(verboseLog),
+          m_line(masterFd,
+                 [this](const std::uint8_t* data, std::size_t size) { onInput(data, size); }),
+          m_model(options.seed, options.velocityLow, options.velocityHigh, options.area),
+          m_state(options.fahrenheit), m_pacing(Rng::derived(options.seed, kPacingStream, 0))
     {
-        for (const Injection &injection : options.injections) {
+        for (const Injection& injection : options.injections) {
             if (injection.kind == FaultKind::Nan)
                 m_nanFrames.insert(injection.frameNumber);
             else
@@ -131,7 +129,7 @@ public:
 
         TimePoint slot = Clock::now() + std::chrono::milliseconds(m_options.startDelayMs);
         std::uint64_t frameNumber = 1;
-        std::size_t faultsSent = 0;  // of those due before frameNumber
+        std::size_t faultsSent = 0; // of those due before frameNumber
 
         for (;;) {
             if (m_options.count && frameNumber > *m_options.count) {
@@ -174,7 +172,7 @@ private:
     {
         FrameFields fields = m_state.compose(m_model.sampleAt(frameNumber));
         Rng filler = Rng::derived(m_options.seed, kFillerStream, frameNumber);
-        for (std::uint8_t &byte : fields.filler)
+        for (std::uint8_t& byte : fields.filler)
             byte = filler.byte();
         return fields;
     }
@@ -229,15 +227,15 @@ private:
 
     // Sends one burst in the slot starting at `slot`, logs it, and returns
     // when the next slot starts.
-    TimePoint send(const Bytes &burst, const std::string &label, TimePoint slot)
+    TimePoint send(const Bytes& burst, const std::string& label, TimePoint slot)
     {
         // Keep the schedule, but never try to catch up on time spent elsewhere.
         const TimePoint start = std::max(slot, Clock::now() - 2 * kByteTime);
         const std::size_t sent = transmit(burst, start);
         record(label, burst, sent);
 
-        const TimePoint burstEnd =
-            std::max(Clock::now(), m_options.wholeFrames ? start : start + timeOnWire(burst.size()));
+        const TimePoint burstEnd = std::max(
+            Clock::now(), m_options.wholeFrames ? start : start + timeOnWire(burst.size()));
         if (m_options.noPause)
             return burstEnd;
         return std::max(start + std::chrono::milliseconds(m_options.intervalMs), burstEnd);
@@ -247,7 +245,7 @@ private:
     // each when its last byte would have left a 9600 baud UART that started
     // sending at `start` (as a USB serial bridge delivers them). Returns the
     // number of bytes written; a stall or stop ends the burst early.
-    std::size_t transmit(const Bytes &burst, TimePoint start)
+    std::size_t transmit(const Bytes& burst, TimePoint start)
     {
         if (m_options.wholeFrames)
             return m_line.write(burst.data(), burst.size());
@@ -257,7 +255,8 @@ private:
         const unsigned largest = m_options.noPause ? 2 : 10;
         std::size_t sent = 0;
         while (sent < burst.size()) {
-            const std::size_t chunk = std::min<std::size_t>(burst.size() - sent, m_pacing.between(smallest, largest));
+            const std::size_t chunk =
+                std::min<std::size_t>(burst.size() - sent, m_pacing.between(smallest, largest));
             if (!m_line.pauseUntil(start + timeOnWire(sent + chunk)))
                 break;
             const std::size_t written = m_line.write(burst.data() + sent, chunk);
@@ -268,7 +267,7 @@ private:
         return sent;
     }
 
-    void record(const std::string &label, const Bytes &burst, std::size_t sent)
+    void record(const std::string& label, const Bytes& burst, std::size_t sent)
     {
         std::string line;
         if (sent == burst.size())
@@ -279,11 +278,11 @@ private:
             line = "partial " + label + " " + hex(burst.data(), sent);
         m_framesLog.write(line);
         if (m_options.verbose)
-            m_verboseLog.write("meter-sim: sent " + label + ", " + std::to_string(sent) + " of "
-                               + std::to_string(burst.size()) + " bytes");
+            m_verboseLog.write("meter-sim: sent " + label + ", " + std::to_string(sent) + " of " +
+                               std::to_string(burst.size()) + " bytes");
     }
 
-    void onInput(const std::uint8_t *data, std::size_t size)
+    void onInput(const std::uint8_t* data, std::size_t size)
     {
         std::string stray;
         const auto logStray = [&] {
@@ -291,26 +290,26 @@ private:
                 m_keyLog.write("stray" + stray);
             stray.clear();
         };
-        for (const KeyParser::Event &event : m_parser.feed(data, size)) {
+        for (const KeyParser::Event& event : m_parser.feed(data, size)) {
             if (!event.isKey) {
                 stray += " " + hexByte(event.byte);
                 continue;
             }
             logStray();
-            const char *name = keyName(event.byte);
+            const char* name = keyName(event.byte);
             m_keyLog.write("key " + hexByte(event.byte) + " " + (name ? name : "unknown"));
             const bool changed = m_state.applyKey(event.byte);
             if (m_options.verbose)
-                m_verboseLog.write(std::string("meter-sim: ") + (changed ? "now " : "ignored, still ")
-                                   + m_state.describe());
+                m_verboseLog.write(std::string("meter-sim: ") +
+                                   (changed ? "now " : "ignored, still ") + m_state.describe());
         }
         logStray();
     }
 
-    const Options &m_options;
-    LogFile &m_keyLog;
-    LogFile &m_framesLog;
-    LogFile &m_verboseLog;
+    const Options& m_options;
+    LogFile& m_keyLog;
+    LogFile& m_framesLog;
+    LogFile& m_verboseLog;
     Line m_line;
     KeyParser m_parser;
     const AirflowModel m_model;
@@ -320,7 +319,7 @@ private:
     std::set<std::uint64_t> m_nanFrames;
 };
 
-int runMain(int argc, char **argv)
+int runMain(int argc, char** argv)
 {
     Options options;
     std::string error;
@@ -346,8 +345,8 @@ int runMain(int argc, char **argv)
     verboseLog.useStderr();
     if (options.keyLogPath.empty())
         keyLog.useStderr();
-    if ((!options.keyLogPath.empty() && !keyLog.open(options.keyLogPath))
-        || (!options.framesLogPath.empty() && !framesLog.open(options.framesLogPath))) {
+    if ((!options.keyLogPath.empty() && !keyLog.open(options.keyLogPath)) ||
+        (!options.framesLogPath.empty() && !framesLog.open(options.framesLogPath))) {
         std::perror("meter-sim: cannot open log file");
         return 1;
     }
@@ -375,7 +374,7 @@ int runMain(int argc, char **argv)
 
 } // namespace metersim
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
     return metersim::runMain(argc, argv);
 }

@@ -15,11 +15,16 @@ constexpr double kCubicFeetPerCubicMetre = 35.31467;
 double velocityIn(std::uint8_t unit, double metresPerSecond)
 {
     switch (unit) {
-    case unitcode::FeetPerMinute: return metresPerSecond * kFeetPerMinutePerMetrePerSecond;
-    case unitcode::KilometresPerHour: return metresPerSecond * kKilometresPerHourPerMetrePerSecond;
-    case unitcode::MilesPerHour: return metresPerSecond * kMilesPerHourPerMetrePerSecond;
-    case unitcode::Knots: return metresPerSecond * kKnotsPerMetrePerSecond;
-    default: return metresPerSecond;
+    case unitcode::FeetPerMinute:
+        return metresPerSecond * kFeetPerMinutePerMetrePerSecond;
+    case unitcode::KilometresPerHour:
+        return metresPerSecond * kKilometresPerHourPerMetrePerSecond;
+    case unitcode::MilesPerHour:
+        return metresPerSecond * kMilesPerHourPerMetrePerSecond;
+    case unitcode::Knots:
+        return metresPerSecond * kKnotsPerMetrePerSecond;
+    default:
+        return metresPerSecond;
     }
 }
 
@@ -35,29 +40,41 @@ std::uint8_t scaleFlags(double shown)
     return 0;
 }
 
-const char *velocityUnitName(std::uint8_t unit)
+const char* velocityUnitName(std::uint8_t unit)
 {
     switch (unit) {
-    case unitcode::FeetPerMinute: return "ft/min";
-    case unitcode::KilometresPerHour: return "km/h";
-    case unitcode::MilesPerHour: return "MPH";
-    case unitcode::Knots: return "knots";
-    default: return "m/s";
+    case unitcode::FeetPerMinute:
+        return "ft/min";
+    case unitcode::KilometresPerHour:
+        return "km/h";
+    case unitcode::MilesPerHour:
+        return "MPH";
+    case unitcode::Knots:
+        return "knots";
+    default:
+        return "m/s";
     }
 }
 
 } // namespace
 
-const char *keyName(std::uint8_t code)
+const char* keyName(std::uint8_t code)
 {
     switch (code) {
-    case keycode::HoldZero: return "HOLD/ZERO";
-    case keycode::FlowTemp: return "FLOW/TEMP";
-    case keycode::Setup: return "SETUP";
-    case keycode::UnitUp: return "UNIT-UP";
-    case keycode::UnitDown: return "UNIT-DOWN";
-    case keycode::Power: return "POWER";
-    default: return nullptr;
+    case keycode::HoldZero:
+        return "HOLD/ZERO";
+    case keycode::FlowTemp:
+        return "FLOW/TEMP";
+    case keycode::Setup:
+        return "SETUP";
+    case keycode::UnitUp:
+        return "UNIT-UP";
+    case keycode::UnitDown:
+        return "UNIT-DOWN";
+    case keycode::Power:
+        return "POWER";
+    default:
+        return nullptr;
     }
 }
 
@@ -84,23 +101,25 @@ bool MeterState::applyKey(std::uint8_t code)
         m_flowInCfm = !m_flowInCfm;
         return true;
     case keycode::UnitUp:
-        m_velocityUnit = m_velocityUnit == unitcode::Knots ? unitcode::MetresPerSecond
-                                                           : static_cast<std::uint8_t>(m_velocityUnit + 1);
+        m_velocityUnit = m_velocityUnit == unitcode::Knots
+                             ? unitcode::MetresPerSecond
+                             : static_cast<std::uint8_t>(m_velocityUnit + 1);
         return true;
     case keycode::UnitDown:
-        m_velocityUnit = m_velocityUnit == unitcode::MetresPerSecond ? unitcode::Knots
-                                                                     : static_cast<std::uint8_t>(m_velocityUnit - 1);
+        m_velocityUnit = m_velocityUnit == unitcode::MetresPerSecond
+                             ? unitcode::Knots
+                             : static_cast<std::uint8_t>(m_velocityUnit - 1);
         return true;
     default:
         return false;
     }
 }
 
-FrameFields MeterState::compose(const Sample &live)
+FrameFields MeterState::compose(const Sample& live)
 {
     if (m_hold && !m_held)
-        m_held = live;  // hold pressed before anything was shown: freeze the first sample
-    const Sample &shown = m_hold ? *m_held : live;
+        m_held = live; // hold pressed before anything was shown: freeze the first sample
+    const Sample& shown = m_hold ? *m_held : live;
     m_lastShown = shown;
 
     FrameFields fields;
@@ -125,7 +144,7 @@ FrameFields MeterState::compose(const Sample &live)
     fields.firstFlags = scaleFlags(upper);
     fields.secondFlags = scaleFlags(lower);
     fields.holdFlags = m_hold ? flag::Hold : 0;
-    fields.modeFlags = 0;  // the simulated meter never enters MIN/MAX/average mode
+    fields.modeFlags = 0; // the simulated meter never enters MIN/MAX/average mode
     fields.secondLineSelect = m_lowerShowsFlow ? 1 : 0;
     return fields;
 }

@@ -19,7 +19,7 @@ constexpr std::uint8_t Power = 0x0D;
 } // namespace keycode
 
 // Log name of a key code ("HOLD/ZERO", "UNIT-UP", ...); nullptr when unknown.
-const char *keyName(std::uint8_t code);
+const char* keyName(std::uint8_t code);
 
 // The meter's front-panel state and how it turns a sample into a frame.
 //
@@ -44,7 +44,7 @@ public:
     bool powered() const { return m_powered; }
 
     // The frame content for `live`. The unused bytes are left zero.
-    FrameFields compose(const Sample &live);
+    FrameFields compose(const Sample& live);
 
     // One-line summary for --verbose output.
     std::string describe() const;

@@ -10,19 +10,19 @@ namespace metersim {
 namespace {
 
 // Options that take no value and set a flag.
-const std::pair<const char *, bool Options::*> kSwitches[] = {
+const std::pair<const char*, bool Options::*> kSwitches[] = {
     {"--no-pause", &Options::noPause},
     {"--whole-frames", &Options::wholeFrames},
     {"--verbose", &Options::verbose},
     {"--fahrenheit", &Options::fahrenheit},
 };
 
-bool parseUnsigned(const std::string &text, std::uint64_t &value)
+bool parseUnsigned(const std::string& text, std::uint64_t& value)
 {
     if (text.empty() || text[0] == '-' || text[0] == '+')
         return false;
     errno = 0;
-    char *end = nullptr;
+    char* end = nullptr;
     const unsigned long long parsed = std::strtoull(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0')
         return false;
@@ -30,12 +30,12 @@ bool parseUnsigned(const std::string &text, std::uint64_t &value)
     return true;
 }
 
-bool parseNumber(const std::string &text, double &value)
+bool parseNumber(const std::string& text, double& value)
 {
     if (text.empty())
         return false;
     errno = 0;
-    char *end = nullptr;
+    char* end = nullptr;
     const double parsed = std::strtod(text.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
         return false;
@@ -43,7 +43,7 @@ bool parseNumber(const std::string &text, double &value)
     return true;
 }
 
-bool parseInjection(const std::string &text, Injection &injection)
+bool parseInjection(const std::string& text, Injection& injection)
 {
     const std::size_t at = text.find('@');
     if (at == std::string::npos)
@@ -62,29 +62,34 @@ bool parseInjection(const std::string &text, Injection &injection)
     return parseUnsigned(text.substr(at + 1), injection.frameNumber) && injection.frameNumber >= 1;
 }
 
-bool parseRange(const std::string &text, double &low, double &high)
+bool parseRange(const std::string& text, double& low, double& high)
 {
     const std::size_t colon = text.find(':');
-    return colon != std::string::npos && parseNumber(text.substr(0, colon), low)
-           && parseNumber(text.substr(colon + 1), high) && low >= 0.0 && low <= high;
+    return colon != std::string::npos && parseNumber(text.substr(0, colon), low) &&
+           parseNumber(text.substr(colon + 1), high) && low >= 0.0 && low <= high;
 }
 
 } // namespace
 
-const char *faultName(FaultKind kind)
+const char* faultName(FaultKind kind)
 {
     switch (kind) {
-    case FaultKind::Long: return "long";
-    case FaultKind::Short: return "short";
-    case FaultKind::Garbage: return "garbage";
-    case FaultKind::Nan: return "nan";
+    case FaultKind::Long:
+        return "long";
+    case FaultKind::Short:
+        return "short";
+    case FaultKind::Garbage:
+        return "garbage";
+    case FaultKind::Nan:
+        return "nan";
     }
     return "?";
 }
 
-std::string usage(const char *program)
+std::string usage(const char* program)
 {
-    return std::string("Usage: ") + program + " [options]\n"
+    return std::string("Usage: ") + program +
+           " [options]\n"
            "Simulated hot-wire anemometer on a pseudo-terminal. Prints the path of the\n"
            "terminal to open as the first line on stdout, then streams 40-byte frames.\n"
            "\n"
@@ -93,9 +98,11 @@ std::string usage(const char *program)
            "  --count N              send N frames, then stay idle until terminated\n"
            "  --start-delay-ms N     wait before the first burst, default 0\n"
            "  --no-pause             frames back to back, paced at 9600 baud, no gaps\n"
-           "  --whole-frames         write each burst with one write() instead of 9600-baud chunks\n"
+           "  --whole-frames         write each burst with one write() instead of 9600-baud "
+           "chunks\n"
            "  --inject KIND@K        fault burst before frame K (repeatable); KIND is\n"
-           "                         long (41 bytes), short (25 bytes), garbage (1..80 bytes, not 40),\n"
+           "                         long (41 bytes), short (25 bytes), garbage (1..80 bytes, not "
+           "40),\n"
            "                         or nan (frame K itself sent with velocity NaN and flow +inf)\n"
            "  --seed N               noise seed, default 1\n"
            "  --area X               duct area in m2, default 0.38\n"
@@ -110,7 +117,7 @@ std::string usage(const char *program)
            "0B UNIT-DOWN, 0D POWER (stop / restart the stream).\n";
 }
 
-ParseResult parseOptions(int argc, char **argv, Options &options, std::string &error)
+ParseResult parseOptions(int argc, char** argv, Options& options, std::string& error)
 {
     for (int i = 1; i < argc; ++i) {
         std::string name = argv[i];
@@ -139,7 +146,7 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
             return ParseResult::Help;
 
         bool isSwitch = false;
-        for (const auto &[switchName, member] : kSwitches) {
+        for (const auto& [switchName, member] : kSwitches) {
             if (name == switchName) {
                 options.*member = true;
                 isSwitch = true;
@@ -153,9 +160,10 @@ ParseResult parseOptions(int argc, char **argv, Options &options, std::string &e
             continue;
         }
 
-        const bool known = name == "--link" || name == "--log" || name == "--frames-log" || name == "--interval-ms"
-                           || name == "--count" || name == "--start-delay-ms" || name == "--inject" || name == "--seed"
-                           || name == "--area" || name == "--velocity-range";
+        const bool known = name == "--link" || name == "--log" || name == "--frames-log" ||
+                           name == "--interval-ms" || name == "--count" ||
+                           name == "--start-delay-ms" || name == "--inject" || name == "--seed" ||
+                           name == "--area" || name == "--velocity-range";
         if (!known) {
             error = "unknown option " + name;
             return ParseResult::Error;

@@ -7,15 +7,14 @@
 
 namespace metersim {
 
-enum class FaultKind
-{
-    Long,     // 41 bytes: the frame due next plus one extra byte
-    Short,    // the first 25 bytes of the frame due next
-    Garbage,  // 1..80 random bytes, never exactly 40
-    Nan,      // a full 40-byte frame with velocity NaN and flow +inf; takes frame K's place
+enum class FaultKind {
+    Long,    // 41 bytes: the frame due next plus one extra byte
+    Short,   // the first 25 bytes of the frame due next
+    Garbage, // 1..80 random bytes, never exactly 40
+    Nan,     // a full 40-byte frame with velocity NaN and flow +inf; takes frame K's place
 };
 
-const char *faultName(FaultKind kind);
+const char* faultName(FaultKind kind);
 
 // --inject KIND@K: sent in its own slot just before frame K (1-based). A Nan
 // fault instead replaces frame K itself.
@@ -27,9 +26,9 @@ struct Injection
 
 struct Options
 {
-    std::string linkPath;        // --link: symlink to the slave end, empty for none
-    std::string keyLogPath;      // --log: key command log, empty for stderr
-    std::string framesLogPath;   // --frames-log: one line per burst sent, empty for none
+    std::string linkPath;      // --link: symlink to the slave end, empty for none
+    std::string keyLogPath;    // --log: key command log, empty for stderr
+    std::string framesLogPath; // --frames-log: one line per burst sent, empty for none
     std::uint64_t intervalMs = 500;
     std::optional<std::uint64_t> count;
     std::uint64_t startDelayMs = 0;
@@ -41,14 +40,14 @@ struct Options
     double velocityLow = 2.0;
     double velocityHigh = 8.0;
     std::uint64_t seed = 1;
-    std::vector<Injection> injections;  // in command-line order
+    std::vector<Injection> injections; // in command-line order
 };
 
 enum class ParseResult { Run, Help, Error };
 
 // Parses argv into `options`; on Error, `error` says why.
-ParseResult parseOptions(int argc, char **argv, Options &options, std::string &error);
+ParseResult parseOptions(int argc, char** argv, Options& options, std::string& error);
 
-std::string usage(const char *program);
+std::string usage(const char* program);
 
 } // namespace metersim

@@ -12,7 +12,7 @@ namespace metersim {
 
 namespace {
 
-std::string systemError(const std::string &what)
+std::string systemError(const std::string& what)
 {
     return what + ": " + std::strerror(errno);
 }
@@ -31,7 +31,7 @@ bool makeRaw(int fd)
     return ::tcsetattr(fd, TCSANOW, &attributes) == 0;
 }
 
-void closeIfOpen(int &fd)
+void closeIfOpen(int& fd)
 {
     if (fd >= 0)
         ::close(fd);
@@ -46,7 +46,7 @@ PtyPair::~PtyPair()
     closeIfOpen(m_master);
 }
 
-bool PtyPair::open(std::string &error)
+bool PtyPair::open(std::string& error)
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (m_master < 0) {
@@ -59,7 +59,7 @@ bool PtyPair::open(std::string &error)
         closeIfOpen(m_master);
         return false;
     }
-    const char *name = ::ptsname(m_master);
+    const char* name = ::ptsname(m_master);
     if (!name) {
         error = systemError("ptsname");
         closeIfOpen(m_master);
@@ -99,9 +99,12 @@ SymlinkGuard::~SymlinkGuard()
         ::unlink(m_linkPath.c_str());
 }
 
-bool SymlinkGuard::create(const std::string &linkPath, const std::string &target, std::string &error)
+bool SymlinkGuard::create(const std::string& linkPath, const std::string& target,
+                          std::string& error)
 {
-    struct stat existing{};
+    struct stat existing
+    {
+    };
     if (::lstat(linkPath.c_str(), &existing) == 0 && !S_ISLNK(existing.st_mode)) {
         error = linkPath + " exists and is not a symlink";
         return false;

@@ -14,15 +14,15 @@ class PtyPair
 public:
     PtyPair() = default;
     ~PtyPair();
-    PtyPair(const PtyPair &) = delete;
-    PtyPair &operator=(const PtyPair &) = delete;
+    PtyPair(const PtyPair&) = delete;
+    PtyPair& operator=(const PtyPair&) = delete;
 
     // Creates the pair; the master descriptor is non-blocking. On failure
     // returns false with a message in `error`.
-    bool open(std::string &error);
+    bool open(std::string& error);
 
     int masterFd() const { return m_master; }
-    const std::string &slavePath() const { return m_slavePath; }
+    const std::string& slavePath() const { return m_slavePath; }
 
 private:
     int m_master = -1;
@@ -39,10 +39,10 @@ class SymlinkGuard
 public:
     SymlinkGuard() = default;
     ~SymlinkGuard();
-    SymlinkGuard(const SymlinkGuard &) = delete;
-    SymlinkGuard &operator=(const SymlinkGuard &) = delete;
+    SymlinkGuard(const SymlinkGuard&) = delete;
+    SymlinkGuard& operator=(const SymlinkGuard&) = delete;
 
-    bool create(const std::string &linkPath, const std::string &target, std::string &error);
+    bool create(const std::string& linkPath, const std::string& target, std::string& error);
 
 private:
     std::string m_linkPath;

@@ -16,8 +16,8 @@ public:
     // of frame k never depend on how many random numbers earlier frames used.
     static Rng derived(std::uint64_t seed, std::uint64_t stream, std::uint64_t index)
     {
-        return Rng(seed * 0x9E3779B97F4A7C15ull + stream * 0xD1B54A32D192ED03ull
-                   + index * 0xBF58476D1CE4E5B9ull);
+        return Rng(seed * 0x9E3779B97F4A7C15ull + stream * 0xD1B54A32D192ED03ull +
+                   index * 0xBF58476D1CE4E5B9ull);
     }
 
     std::uint64_t next()

@@ -1,4 +1,4 @@
-#include "labelfit.h"
+#include "captionstyle.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,9 +11,10 @@ void fitLabelToText(QLabel* label, Growth vertical)
     const QFontMetrics metrics(label->font());
     const QString text = label->text();
     const int margins = label->width() - label->contentsRect().width();
-    const QSize needed(std::max({label->sizeHint().width(), metrics.horizontalAdvance(text) + margins,
-                             metrics.boundingRect(text).right() + 1 + margins}),
-                       qMax(label->sizeHint().height(), metrics.height()));
+    const QSize needed(
+        std::max({label->sizeHint().width(), metrics.horizontalAdvance(text) + margins,
+                  metrics.boundingRect(text).right() + 1 + margins}),
+        qMax(label->sizeHint().height(), metrics.height()));
     QRect area = label->geometry();
     const int wider = needed.width() - area.width();
     if (wider > 0) {
@@ -31,4 +32,18 @@ void fitLabelToText(QLabel* label, Growth vertical)
     else if (higher > 0)
         area.setBottom(area.bottom() + higher);
     label->setGeometry(area);
+}
+
+QFont captionFont(lang::Edition edition)
+{
+    QFont font;
+    if (edition == lang::Edition::English) {
+        font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("\u5B8B\u4F53"),
+                          QStringLiteral("Liberation Serif")});
+    } else {
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setItalic(true);
+    }
+    font.setPointSizeF(11.25);
+    return font;
 }
