@@ -20,13 +20,15 @@ run_suite() { # name, cmake arguments...
     echo "=== $name: configure and build"
     cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >"$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
-    cmake --build "$dir" -j "$jobs" 2>&1 | tee "$dir.build.log" | grep -E 'warning|error' || true
-    if grep -qE ': warning:|: error:' "$dir.build.log"; then
-        echo "$name: the build has warnings or errors"
-        return 1
+    local clean=0
+    cmake --build "$dir" -j "$jobs" >"$dir.build.log" 2>&1 || clean=1
+    if grep -E ': warning:|: error:|FAILED:' "$dir.build.log"; then
+        echo "$name: the build has warnings or errors (see $dir.build.log)"
+        clean=1
     fi
     echo "=== $name: test"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || return 1
+    return $clean
 }
 
 mkdir -p "$out"

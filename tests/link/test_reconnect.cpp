@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <optional>
 #include <vector>
 
 using namespace meterlink;
@@ -242,7 +241,7 @@ void TestReconnect::hangUpReportsPortFailed()
 {
     // The far end of the line closes while the device node is opened: the
     // port reports the failure itself, without waiting for a node check.
-    std::optional<PtyPair> line(std::in_place);
+    auto line = std::make_unique<PtyPair>();
     QtSerialControl port;
     QVERIFY(port.open(line->slaveName()));
     QSignalSpy failed(&port, &SerialControl::portFailed);
