@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -58,7 +59,7 @@ private:
 
 void TestEndToEnd::initTestCase()
 {
-    for (const char* tool : {"Xvfb", "xdotool", "openbox", "import"})
+    for (const char* tool : {"Xvfb", "xdotool", "openbox", "import", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(
                 QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
@@ -126,6 +127,12 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(qEnvironmentVariable("METER_PROGRAM"), {});
     QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
 
     const QString window =
         xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"}).section('\n', 0, 0);
@@ -167,6 +174,23 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     xdotool({"mouseup", "1"});
     QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin + QPoint(100, 50), 5000);
     const QPoint moved = windowPosition(window);
+
+    // Minimised and restored, the window goes on showing frames.
+    xdotool({"mousemove", QString::number(moved.x() + 848 + 14),
+             QString::number(moved.y() + 13 + 16), "click", "1"});
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display)
+                                 .contains("Iconic"),
+                             5000);
+    QTest::qWait(1000);
+    xdotool({"windowactivate", "--sync", window});
+    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display)
+                                 .contains("Normal"),
+                             5000);
+    QCOMPARE(windowPosition(window), moved);
+    // The display holds (HOLD was pressed); the sample count goes on.
+    const QRect sampleCount(moved + QPoint(194 + 568, 71 + 32), QSize(129, 19));
+    const QImage restored = screenshot();
+    QTRY_VERIFY_WITH_TIMEOUT(screenshot().copy(sampleCount) != restored.copy(sampleCount), 5000);
 
     // Closing asks about the recorded data; No ends the program, which closes the port.
     xdotool({"mousemove", QString::number(moved.x() + 880 + 14),

@@ -97,6 +97,7 @@ private slots:
     void panelsTileTheWindow();
     void windowIsBorderlessAndTitled();
     void everyPanelShowsAnAcceptedFrame();
+    void fullStoreIsToldOnceWithoutBlocking();
     void closingAsksToSaveOnlyWithData_data();
     void closingAsksToSaveOnlyWithData();
 };
@@ -151,6 +152,24 @@ void TestMainForm::everyPanelShowsAnAcceptedFrame()
     window.form.showOffline();
     QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("OFF"));
     QCOMPARE(window.form.findChild<QLabel*>("SECONDLABEL")->text(), QStringLiteral("LINE"));
+}
+
+void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
+{
+    Window window;
+    const meterlink::MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    for (int k = 1; k < model::SampleStore::capacity; ++k)
+        window.store.appendSample(frame);
+    auto* notice = window.form.findChild<QLabel*>(QStringLiteral("LabelStoreFull"));
+    QVERIFY(notice);
+    QVERIFY(notice->isHidden());
+    window.append(2.0f);
+    QVERIFY(window.store.isFull());
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), lang::text(lang::TXT_STORE_FULL).arg(50000));
+    window.form.graphnewdata();
+    QVERIFY(window.questions.messages.isEmpty());
+    QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("50000"));
 }
 
 void TestMainForm::closingAsksToSaveOnlyWithData_data()
