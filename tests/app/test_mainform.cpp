@@ -14,6 +14,7 @@
 #include "testclock.h"
 #include "texts.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -97,6 +98,7 @@ private slots:
     void panelsTileTheWindow();
     void windowIsBorderlessAndTitled();
     void everyPanelShowsAnAcceptedFrame();
+    void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
     void closingAsksToSaveOnlyWithData_data();
     void closingAsksToSaveOnlyWithData();
@@ -152,6 +154,31 @@ void TestMainForm::everyPanelShowsAnAcceptedFrame()
     window.form.showOffline();
     QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("OFF"));
     QCOMPARE(window.form.findChild<QLabel*>("SECONDLABEL")->text(), QStringLiteral("LINE"));
+}
+
+void TestMainForm::checkBoxRemovesAndRestoresItsTraceAtOnce()
+{
+    Window window;
+    for (int k = 0; k < 50; ++k)
+        window.append(3.0f + float(k % 7));
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    const auto hasGreen = [&window] {
+        const QImage image = window.form.frmgraphshow()->plotImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) == QColor(0, 255, 0))
+                    return true;
+        return false;
+    };
+    QVERIFY(hasGreen());
+    auto* temperature = window.form.findChild<QCheckBox*>(QStringLiteral("Check2"));
+    QTest::mouseClick(temperature, Qt::LeftButton);
+    QVERIFY(!window.settings.channelShown[1]);
+    QVERIFY(!hasGreen());
+    QTest::mouseClick(temperature, Qt::LeftButton);
+    QVERIFY(window.settings.channelShown[1]);
+    QVERIFY(hasGreen());
 }
 
 void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
