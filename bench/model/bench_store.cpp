@@ -75,12 +75,6 @@ BENCHMARK(decodeAndAppend)
     ->Arg(0)
     ->Arg(25000)
     ->Arg(48999)
-    ->ComputeStatistics("median",
-                        [](const std::vector<double>& v) {
-                            std::vector<double> sorted = v;
-                            std::sort(sorted.begin(), sorted.end());
-                            return sorted[sorted.size() / 2];
-                        })
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
