@@ -39,7 +39,11 @@ int main(int argc, char** argv)
     mainform.show();
 
     // Last, the link: a failure is shown over the panels and ends the program.
+#ifdef Q_OS_WIN
+    const meterlink::RegistryPortLookup lookup;
+#else
     const meterlink::SysfsPortLookup lookup(QString::fromLocal8Bit(qgetenv("METER_PORT")));
+#endif
     meterlink::PortLookupResult found;
     if (!startLink(lookup, acquisition, messages, &found))
         return 1;
