@@ -12,6 +12,8 @@ jobs=$(nproc)
 out=${METER_TEST_OUT:-$top/build/test}
 status=0
 summary=()
+passed_total=0
+failed_total=0
 
 run_suite() { # name, cmake arguments...
     local name=$1
@@ -27,7 +29,21 @@ run_suite() { # name, cmake arguments...
         clean=1
     fi
     echo "=== $name: test"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs" || return 1
+    local tested=0
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$dir.test.log" || tested=1
+    # "100% tests passed, 0 tests failed out of 21"
+    local line
+    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$dir.test.log" | tail -n 1)
+    if [ -n "$line" ]; then
+        local failed total
+        failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+        total=$(echo "$line" | sed -E 's/.* tests failed out of ([0-9]+).*/\1/')
+        passed_total=$((passed_total + total - failed))
+        failed_total=$((failed_total + failed))
+    else
+        failed_total=$((failed_total + 1))
+    fi
+    [ $tested -eq 0 ] || return 1
     return $clean
 }
 
@@ -60,4 +76,5 @@ fi
 
 echo
 printf '%s\n' "${summary[@]}"
+echo "tests: $passed_total passed, $failed_total failed"
 exit $status
