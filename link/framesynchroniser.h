@@ -1,0 +1,126 @@
+#pragma once
+
+#include <cstdint>
+
+namespace meterlink {
+
+// Finds the meter's frames in the byte stream by timing alone: a frame is a
+// burst of exactly 40 bytes with the line silent for at least quietTime before
+// its first byte and after its last byte. Anything else is a burst that is
+// discarded whole: cut short, too long, garbage, or bytes whose timing cannot
+// be told apart from such a burst.
+//
+// Plain logic, no port and no timer: the serial side tells it when bytes
+// arrive and when time passes, and it answers what to do with the bytes. All
+// times are milliseconds of one monotonic clock.
+//
+// What it can know about time. Bytes are seen only when the receiving side
+// runs: the n bytes of one arrival came in at some moment after the previous
+// event (arrival, tick, open or discard) and at or before the arrival's own
+// time. A tick says the input was found empty at its time. So a stretch of
+// silence is proven only by a tick, and a busy receiver that collects bytes
+// late can never make two bursts look like one frame: an arrival that may
+// hide a quiet gap taints its burst, and the tainted burst is discarded.
+class FrameSynchroniser
+{
+public:
+    static constexpr int frameSize = 40;
+
+    // Q, the quiet time that separates bursts, in ms. It must be longer than
+    // the longest gap inside one burst as the receiver sees it, and shorter
+    // than the pauses between frames:
+    // - At 9600 baud a byte takes 1.04 ms, a frame 42 ms on the wire. A
+    //   USB-serial bridge hands the bytes of a burst over in chunks, at
+    //   intervals up to its latency timer: commonly 1 to 16 ms.
+    // - The receiver bounds each arrival only to the time since its previous
+    //   event, which is at most heartbeatInterval apart while it keeps up, so
+    //   two chunks of one burst look at most 16 + 8 = 24 ms apart. 8 ms more
+    //   leave room for a late timer.
+    // - The meter pauses about 450 ms between frames; 32 ms also lets bursts
+    //   that follow each other 40 ms apart be told apart.
+    // A frame is therefore shown about 32 ms after its last byte.
+    static constexpr std::int64_t quietTime = 32;
+
+    // The longest the receiver waits between two looks at the line while the
+    // port is open and frames are taken. Keeps the uncertainty of every
+    // arrival well below quietTime.
+    static constexpr std::int64_t heartbeatInterval = 8;
+
+    enum class State {
+        Closed,        // no port
+        Synchronising, // no quiet gap proven yet since the port opened, a
+                       // resync, or a burst that cannot be a frame began
+        Receiving,     // in step: the next burst starts after a proven quiet gap
+    };
+
+    // What to do with the bytes of an arrival.
+    enum class Arrival {
+        Keep,  // hold them: with those held before, they may still be a frame
+        Drop,  // throw them and everything held away: the burst cannot be a frame
+        Leave, // not accepting: leave them unread
+    };
+
+    // Why a burst was discarded, for the log.
+    enum class Reason {
+        None,
+        Short,        // fewer than 40 bytes
+        Long,         // more than 40 bytes
+        NoQuietAhead, // 40 bytes, but no quiet gap was proven before them
+        Merged,       // 40 bytes, but an arrival may have hidden a quiet gap
+        Resync,       // thrown away by a resync
+    };
+
+    struct Decision
+    {
+        enum Action {
+            Wait,      // nothing to do yet
+            TakeFrame, // the 40 bytes held are a frame
+            Discard,   // the bytes held (if any) are not a frame
+        } action = Wait;
+        int burstBytes = 0; // Discard: how many bytes the burst held in all
+        Reason reason = Reason::None;
+    };
+
+    // The port opened at now: nothing is known of what came before.
+    void open(std::int64_t now);
+    void close();
+
+    // count bytes arrived, read at now.
+    Arrival bytesArrived(int count, std::int64_t now);
+
+    // Time passed: the receiver looked at now and found no byte waiting.
+    Decision tick(std::int64_t now);
+
+    // Throws the current burst away (a resync after the receiver was busy,
+    // or the serial side lost bytes). Returns how many bytes it held in all;
+    // the next burst needs a proven quiet gap before it.
+    int discard(std::int64_t now);
+
+    // While not accepting (the store is full) arrivals are left unread and
+    // ticks do nothing. Accepting again starts over like a discard.
+    void setAccepting(bool accepting, std::int64_t now);
+    bool isAccepting() const { return m_accepting; }
+
+    // When the receiver must look at the line next (call tick then, or
+    // earlier); -1 when it need not look at all.
+    std::int64_t nextTick() const;
+
+    State state() const;
+
+private:
+    void startOver(std::int64_t now);
+
+    bool m_open = false;
+    bool m_accepting = true;
+    bool m_inStep = false;        // a quiet gap was proven after the last byte
+    std::int64_t m_lastEvent = 0; // time of the latest call
+    std::int64_t m_lastByte = 0;  // latest time a byte may have arrived
+
+    // The burst in progress; m_burstBytes == 0 when there is none.
+    int m_burstBytes = 0;
+    bool m_quietAhead = false;    // began after a proven quiet gap
+    bool m_merged = false;        // an arrival may have hidden a quiet gap
+    std::int64_t m_chunkFrom = 0; // the latest arrival came in after this time
+};
+
+} // namespace meterlink
