@@ -1,17 +1,19 @@
-#include "acquisition.h"
 #include "clock.h"
 #include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
+#include "meterlink.h"
 #include "portlookup.h"
-#include "portwatcher.h"
 #include "qtsavedialog.h"
 #include "qtserialcontrol.h"
+#include "recording.h"
 #include "samplestore.h"
 #include "startup.h"
 #include "systemgraphprinter.h"
 
 #include <QApplication>
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -23,18 +25,22 @@ int main(int argc, char** argv)
     store.initialiseStore();
     graph::GraphSettings settings;
 
-    meterlink::QtSerialControl port;
-    meterlink::Acquisition acquisition(port, store);
+    // The sample path: port -> link -> recording -> panels.
+    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    model::Recording recording(store);
+    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
+                     &model::Recording::takeFrame);
+    QObject::connect(&recording, &model::Recording::storeFull, &link,
+                     [&link] { link.setAccepting(false); });
 
     MessageBoxSink messages;
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
     const MainFormServices services{clock,      messages, messages,
                                     saveDialog, printer,  model::systemDecimalSeparator()};
-    MainForm mainform(store, settings, acquisition, port, services);
+    MainForm mainform(store, recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);
-    acquisition.setConsumer(&mainform);
     mainform.centreOnScreen();
     mainform.show();
 
@@ -44,14 +50,10 @@ int main(int argc, char** argv)
 #else
     const meterlink::SysfsPortLookup lookup(QString::fromLocal8Bit(qgetenv("METER_PORT")));
 #endif
-    meterlink::PortLookupResult found;
-    if (!startLink(lookup, acquisition, messages, &found))
+    if (!startLink(lookup, link, messages))
         return 1;
-    // A bridge that is unplugged is looked for again and reopened.
-    meterlink::PortWatcher watcher(acquisition, port, lookup, found);
 
     const int result = app.exec();
-    watcher.stop();
-    acquisition.shutdown();
+    link.shutdown();
     return result;
 }

@@ -3,10 +3,11 @@
 #include "csvexport.h"
 #include "frmgraphshow.h"
 #include "messageboxsink.h"
+#include "meterlink.h"
 #include "panellayout.h"
+#include "recording.h"
 #include "samplereport.h"
 #include "samplestore.h"
-#include "serialcontrol.h"
 #include "statusfrm.h"
 #include "tableshow.h"
 #include "texts.h"
@@ -30,11 +31,11 @@ const QColor clientBackground(128, 255, 255);
 
 } // namespace
 
-MainForm::MainForm(model::SampleStore& store, graph::GraphSettings& settings,
-                   meterlink::Acquisition& acquisition, meterlink::SerialControl& port,
+MainForm::MainForm(model::SampleStore& store, model::Recording& recording,
+                   graph::GraphSettings& settings, meterlink::MeterLink& link,
                    const MainFormServices& services, lang::Edition edition, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(store), m_settings(settings),
-      m_acquisition(acquisition), m_services(services), m_edition(edition)
+      m_link(link), m_services(services), m_edition(edition)
 {
     initResources();
     setObjectName(QStringLiteral("mainform"));
@@ -46,10 +47,8 @@ MainForm::MainForm(model::SampleStore& store, graph::GraphSettings& settings,
     m_toolbar = new Toolbar(m_store, *this, panellayout::mainWidth, m_edition, this);
     m_toolbar->setGeometry(panellayout::toolbar());
 
-    meterlink::SerialControl* keyPort = &port;
     m_tableshow = new TableShow(
-        services.decimalSeparator, [keyPort](const QByteArray& bytes) { keyPort->output(bytes); },
-        this);
+        services.decimalSeparator, [&link](std::uint8_t keyCode) { link.sendKey(keyCode); }, this);
     m_tableshow->setGeometry(panellayout::tableshow());
 
     m_statusfrm = new StatusFrm(
@@ -60,6 +59,13 @@ MainForm::MainForm(model::SampleStore& store, graph::GraphSettings& settings,
     m_graph = new graph::FrmGraphShow(m_store, m_settings, services.clock, services.printer,
                                       services.messages, m_edition, this);
     m_graph->setGeometry(panellayout::frmgraphshow());
+
+    connect(&recording, &model::Recording::frameShown, this, &MainForm::showFrame);
+    connect(&recording, &model::Recording::sampleAppended, this, [this] {
+        showExtremes();
+        graphnewdata();
+    });
+    connect(&link, &meterlink::MeterLink::offline, this, &MainForm::showOffline);
 }
 
 MainForm::~MainForm() = default;
@@ -100,13 +106,13 @@ void MainForm::showOffline()
 void MainForm::exportCsv()
 {
     output::exportCsv(m_store, m_services.saveDialog, m_services.messages,
-                      [this] { m_acquisition.resyncReception(); });
+                      [this] { m_link.resyncReception(); });
 }
 
 void MainForm::saveReport()
 {
     output::saveReport(m_store, m_services.saveDialog, m_services.clock, m_services.messages,
-                       [this] { m_acquisition.resyncReception(); });
+                       [this] { m_link.resyncReception(); });
 }
 
 void MainForm::printGraph()
@@ -116,7 +122,7 @@ void MainForm::printGraph()
 
 void MainForm::resyncReception()
 {
-    m_acquisition.resyncReception();
+    m_link.resyncReception();
 }
 
 void MainForm::minimiseMainWindow()
@@ -141,7 +147,7 @@ void MainForm::closeEvent(QCloseEvent* event)
         m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
                                       lang::text(lang::TXT_SAVE_QUESTION, m_edition)))
         saveReport();
-    m_acquisition.shutdown();
+    m_link.shutdown();
     event->accept();
 }
 

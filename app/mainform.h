@@ -1,7 +1,7 @@
 #pragma once
 
-#include "acquisition.h"
 #include "edition.h"
+#include "meterframe.h"
 #include "toolbar.h"
 
 #include <QWidget>
@@ -18,11 +18,12 @@ struct GraphSettings;
 } // namespace graph
 
 namespace meterlink {
-class SerialControl;
+class MeterLink;
 }
 
 namespace model {
 class Clock;
+class Recording;
 class SampleStore;
 } // namespace model
 
@@ -42,26 +43,25 @@ struct MainFormServices
 };
 
 // The one top-level window: borderless, 917 x 669 px, holding the toolbar,
-// the meter display panel, the status strip and the real-time graph. It is
-// the consumer of every accepted frame and the target of the toolbar.
-class MainForm : public QWidget, public meterlink::FrameConsumer, public ToolbarActions
+// the meter display panel, the status strip and the real-time graph. The
+// panels follow the recording and the link; the window is the toolbar's target.
+class MainForm : public QWidget, public ToolbarActions
 {
     Q_OBJECT
 public:
-    MainForm(model::SampleStore& store, graph::GraphSettings& settings,
-             meterlink::Acquisition& acquisition, meterlink::SerialControl& port,
-             const MainFormServices& services, lang::Edition edition = lang::builtEdition(),
-             QWidget* parent = nullptr);
+    MainForm(model::SampleStore& store, model::Recording& recording, graph::GraphSettings& settings,
+             meterlink::MeterLink& link, const MainFormServices& services,
+             lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Places the window in the middle of its screen.
     void centreOnScreen();
 
-    // FrameConsumer: the panels' parts of an accepted frame, in this order.
-    void showFrame(const meterlink::MeterFrame& frame) override;
-    void showExtremes() override;
-    void graphnewdata() override;
-    void showOffline() override;
+    // The panels' parts of a recorded frame, in this order.
+    void showFrame(const meterlink::MeterFrame& frame);
+    void showExtremes();
+    void graphnewdata();
+    void showOffline();
 
     // ToolbarActions.
     void exportCsv() override;
@@ -83,7 +83,7 @@ protected:
 private:
     model::SampleStore& m_store;
     graph::GraphSettings& m_settings;
-    meterlink::Acquisition& m_acquisition;
+    meterlink::MeterLink& m_link;
     MainFormServices m_services;
     const lang::Edition m_edition;
     bool m_storeFullShown = false;

@@ -1,13 +1,13 @@
 #include "startup.h"
 
-#include "acquisition.h"
 #include "messagesink.h"
+#include "meterlink.h"
 #include "portlookup.h"
 #include "serialcontrol.h"
 #include "texts.h"
 
-bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acquisition,
-               MessageSink& messages, meterlink::PortLookupResult* opened)
+bool startLink(const meterlink::PortLookup& lookup, meterlink::MeterLink& link,
+               MessageSink& messages)
 {
     using lang::text;
     const meterlink::PortLookupResult found = lookup.findPort();
@@ -21,12 +21,11 @@ bool startLink(const meterlink::PortLookup& lookup, meterlink::Acquisition& acqu
     case meterlink::PortLookupResult::Found:
         break;
     }
-    if (acquisition.start(found.portName)) {
-        if (opened)
-            *opened = found;
+    if (link.start(found.portName)) {
+        link.watch(lookup, found);
         return true;
     }
-    const meterlink::SerialControl& port = acquisition.port();
+    const meterlink::SerialControl& port = link.port();
     QString message = text(lang::TXT_PORT_OPEN_ERROR).arg(found.portName, port.errorString());
     if (port.openError() == meterlink::SerialControl::OpenError::PermissionDenied)
         message += QLatin1Char('\n') + text(lang::TXT_PORT_ACCESS_HINT);

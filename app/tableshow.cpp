@@ -152,7 +152,7 @@ void TableShow::refresh()
 void TableShow::pressKey(std::uint8_t keyCode)
 {
     if (m_keyOutput)
-        m_keyOutput(meterlink::keyCommand(keyCode));
+        m_keyOutput(keyCode);
 }
 
 void TableShow::paintEvent(QPaintEvent*)

@@ -21,14 +21,14 @@ class TableShow : public QWidget
 {
     Q_OBJECT
 public:
-    // Writes one key command to the open port, at once.
-    using KeyOutput = std::function<void(const QByteArray&)>;
+    // Presses one of the meter's keys, at once.
+    using KeyOutput = std::function<void(std::uint8_t keyCode)>;
 
     static constexpr int panelWidth = 194;  // px (2910 twips)
     static constexpr int panelHeight = 479; // px (7185 twips)
 
-    // decimalSeparator: the user's, for both numbers. keyOutput receives
-    // AA BB code for each click on a key picture, nothing else.
+    // decimalSeparator: the user's, for both numbers. keyOutput receives the
+    // key's code for each click on a key picture, nothing else.
     TableShow(QChar decimalSeparator, KeyOutput keyOutput, QWidget* parent = nullptr);
 
     // Called once per accepted frame, first of the frame's consumers.

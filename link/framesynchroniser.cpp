@@ -101,9 +101,14 @@ std::int64_t FrameSynchroniser::nextTick() const
     if (!m_open || !m_accepting)
         return -1;
     const std::int64_t heartbeat = m_lastEvent + heartbeatInterval;
-    if (m_inStep)
-        return heartbeat;
-    return std::min(heartbeat, m_lastByte + quietTime);
+    return m_inStep ? heartbeat : std::min(heartbeat, deadline());
+}
+
+std::int64_t FrameSynchroniser::deadline() const
+{
+    if (!m_open || !m_accepting || m_inStep)
+        return -1;
+    return m_lastByte + quietTime;
 }
 
 FrameSynchroniser::State FrameSynchroniser::state() const

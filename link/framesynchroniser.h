@@ -105,6 +105,11 @@ public:
     // earlier); -1 when it need not look at all.
     std::int64_t nextTick() const;
 
+    // When a look will decide the burst in progress, or put the line in step
+    // after an open or a discard; -1 when in step with no burst in progress.
+    // Until then, looks only note the time.
+    std::int64_t deadline() const;
+
     State state() const;
 
 private:

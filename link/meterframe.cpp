@@ -1,5 +1,6 @@
 #include "meterframe.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace meterlink {
@@ -52,6 +53,14 @@ float displayReading(float raw, std::uint8_t lineFlags)
     if (isSet(lineFlags, flag::x100))
         value = value / 100.0f;
     return value;
+}
+
+bool hasFiniteNumbers(const MeterFrame& frame)
+{
+    return std::isfinite(frame.velocityValue) && std::isfinite(frame.temperatureValue) &&
+           std::isfinite(frame.flowValue) && std::isfinite(frame.areaValue) &&
+           std::isfinite(displayReading(frame.firstReading, frame.firstFlags)) &&
+           std::isfinite(displayReading(frame.secondReading, frame.secondFlags));
 }
 
 QByteArray keyCommand(std::uint8_t keyCode)

@@ -64,6 +64,11 @@ inline constexpr bool isSet(std::uint8_t byte, std::uint8_t mask)
 MeterFrame decodeMeterFrame(const std::uint8_t* bytes);
 MeterFrame decodeMeterFrame(const QByteArray& bytes); // precondition: size() == frameSize
 
+// Whether every number of the frame is finite: the four channel values and
+// both display readings after their divisors. The meter sends no other; a
+// frame with a NaN or an infinity is garbled.
+bool hasFiniteNumbers(const MeterFrame& frame);
+
 // The value the display shows for one raw reading: negative values and NaN
 // become 0, then X10 divides by 10 and X100 by 100, each quotient rounded to
 // float. lineFlags is firstFlags for the upper line, secondFlags for the lower.

@@ -1,15 +1,15 @@
 #include "portwatcher.h"
 
-#include "acquisition.h"
+#include "meterlink.h"
 #include "serialcontrol.h"
 
 #include <QFileInfo>
 
 namespace meterlink {
 
-PortWatcher::PortWatcher(Acquisition& acquisition, SerialControl& port, const PortLookup& lookup,
+PortWatcher::PortWatcher(MeterLink& link, SerialControl& port, const PortLookup& lookup,
                          const PortLookupResult& found, QObject* parent)
-    : QObject(parent), m_acquisition(acquisition), m_port(port), m_lookup(lookup),
+    : QObject(parent), m_link(link), m_port(port), m_lookup(lookup),
       m_preferredSerial(found.serialNumber)
 {
     m_timer.setInterval(checkInterval);
@@ -38,7 +38,7 @@ void PortWatcher::tick()
         const PortLookupResult found = m_lookup.findPort(m_preferredSerial);
         if (found.status != PortLookupResult::Found || !QFileInfo::exists(found.portName))
             break;
-        if (!m_acquisition.reopen(found.portName))
+        if (!m_link.reopen(found.portName))
             break;
         if (!found.serialNumber.isEmpty())
             m_preferredSerial = found.serialNumber;
@@ -61,7 +61,7 @@ void PortWatcher::portFailed()
 {
     if (m_state != State::Watching)
         return;
-    m_acquisition.closeFailedPort();
+    m_link.closeFailedPort();
     m_state = State::Searching;
 }
 

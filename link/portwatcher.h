@@ -8,7 +8,7 @@
 
 namespace meterlink {
 
-class Acquisition;
+class MeterLink;
 class SerialControl;
 
 // Keeps the link alive across unplugging: while the port is open it checks
@@ -29,10 +29,10 @@ public:
         Stopped,   // the link has shut down; nothing is watched
     };
 
-    // found: what the start-up lookup found and the acquisition opened. Starts
+    // found: what the start-up lookup found and the link opened. Starts
     // watching at once; the port must be open. The objects are not owned and
     // must outlive the watcher.
-    PortWatcher(Acquisition& acquisition, SerialControl& port, const PortLookup& lookup,
+    PortWatcher(MeterLink& link, SerialControl& port, const PortLookup& lookup,
                 const PortLookupResult& found, QObject* parent = nullptr);
 
     State state() const { return m_state; }
@@ -50,7 +50,7 @@ private:
     void portFailed();
     bool nodeUnchanged() const;
 
-    Acquisition& m_acquisition;
+    MeterLink& m_link;
     SerialControl& m_port;
     const PortLookup& m_lookup;
     QString m_preferredSerial;

@@ -1,10 +1,34 @@
 #include "qtserialcontrol.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <sys/ioctl.h>
+#include <termios.h>
+#endif
+
 namespace meterlink {
+namespace {
+
+// Whether the system's driver holds bytes for the port that have not reached
+// QSerialPort yet.
+bool driverHoldsInput(const QSerialPort& port)
+{
+#ifdef Q_OS_WIN
+    COMSTAT status{};
+    DWORD errors = 0;
+    return ClearCommError(port.handle(), &errors, &status) && status.cbInQue > 0;
+#else
+    int waiting = 0;
+    return ::ioctl(port.handle(), TIOCINQ, &waiting) == 0 && waiting > 0;
+#endif
+}
+
+} // namespace
 
 QtSerialControl::QtSerialControl(QObject* parent) : SerialControl(parent)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, &QtSerialControl::bytesArrived);
+    connect(&m_port, &QSerialPort::readyRead, this, &QtSerialControl::readyRead);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialControl::errorOccurred);
 }
 
@@ -15,7 +39,6 @@ QtSerialControl::~QtSerialControl()
 
 bool QtSerialControl::open(const QString& portName)
 {
-    m_threshold = 0;
     m_port.setPortName(portName);
     m_port.setReadBufferSize(receiveBufferSize);
     if (!m_port.open(QIODevice::ReadWrite)) {
@@ -55,32 +78,20 @@ bool QtSerialControl::isOpen() const
 
 void QtSerialControl::close()
 {
-    m_threshold = 0;
-    m_firstWaiting.invalidate();
     if (m_port.isOpen())
         m_port.close();
 }
 
-int QtSerialControl::inBufferCount() const
+QByteArray QtSerialControl::readAll()
 {
-    return int(m_port.bytesAvailable());
-}
-
-qint64 QtSerialControl::waitingAgeMs() const
-{
-    return m_firstWaiting.isValid() && inBufferCount() > 0 ? m_firstWaiting.elapsed() : 0;
-}
-
-void QtSerialControl::discardInput()
-{
-    m_port.readAll();
-    m_firstWaiting.invalidate();
-}
-
-QByteArray QtSerialControl::input()
-{
-    m_firstWaiting.invalidate();
     return m_port.readAll();
+}
+
+bool QtSerialControl::hasUnreadInput() const
+{
+    if (!m_port.isOpen())
+        return false;
+    return m_port.bytesAvailable() > 0 || driverHoldsInput(m_port);
 }
 
 void QtSerialControl::output(const QByteArray& bytes)
@@ -91,16 +102,14 @@ void QtSerialControl::output(const QByteArray& bytes)
     m_port.flush();
 }
 
-void QtSerialControl::bytesArrived()
+void QtSerialControl::readyRead()
 {
-    if (!m_firstWaiting.isValid())
-        m_firstWaiting.start();
     // One event per arrival, never one inside another: a handler that lets
     // events run cannot be entered again by the next chunk.
-    if (m_inEvent || m_threshold <= 0 || inBufferCount() < m_threshold)
+    if (m_inEvent)
         return;
     m_inEvent = true;
-    emit onComm(EventReceive);
+    emit bytesArrived();
     m_inEvent = false;
 }
 
@@ -108,7 +117,6 @@ void QtSerialControl::errorOccurred(QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::NoError || !m_port.isOpen())
         return;
-    emit onComm(EventError);
     if (error == QSerialPort::ResourceError || error == QSerialPort::ReadError)
         emit portFailed();
 }

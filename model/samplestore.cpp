@@ -136,13 +136,7 @@ QString SampleStore::unit(Channel channel)
 
 bool fitsDataModel(const meterlink::MeterFrame& frame)
 {
-    const bool channelsFinite = std::isfinite(frame.velocityValue) &&
-                                std::isfinite(frame.temperatureValue) &&
-                                std::isfinite(frame.flowValue) && std::isfinite(frame.areaValue);
-    if (!channelsFinite || !areaFits(frame.areaValue))
-        return false;
-    return std::isfinite(meterlink::displayReading(frame.firstReading, frame.firstFlags)) &&
-           std::isfinite(meterlink::displayReading(frame.secondReading, frame.secondFlags));
+    return meterlink::hasFiniteNumbers(frame) && areaFits(frame.areaValue);
 }
 
 } // namespace model

@@ -97,9 +97,9 @@ private:
     std::array<double, channelCount> m_minValue{};
 };
 
-// Whether a frame can be shown and stored: finite channel values, an area whose
-// hundredfold fits a 32-bit integer, and display readings that stay finite
-// after their divisors. A frame outside this is dropped like a cut frame.
+// Whether a frame can be shown and stored: finite numbers (hasFiniteNumbers)
+// and an area whose hundredfold fits a 32-bit integer. A frame outside this is
+// dropped.
 bool fitsDataModel(const meterlink::MeterFrame& frame);
 
 } // namespace model

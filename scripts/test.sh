@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, then builds and runs every test: the three language
-# editions, a build with AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# compile of the Windows port lookup with the mingw-w64 cross compiler.
+# editions, a build with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# receive path under libFuzzer (clang), and a compile of the Windows port
+# lookup with the mingw-w64 cross compiler.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -63,6 +64,13 @@ if ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 
     summary+=("sanitizers: passed")
 else
     summary+=("sanitizers: FAILED"); status=1
+fi
+
+# The receive path under libFuzzer, for a bounded number of inputs.
+if run_suite fuzz -DCMAKE_CXX_COMPILER=clang++ -DMETER_FUZZ=ON; then
+    summary+=("fuzz: passed")
+else
+    summary+=("fuzz: FAILED"); status=1
 fi
 
 echo "=== Windows port lookup: cross compile"

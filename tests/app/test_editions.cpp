@@ -1,12 +1,13 @@
 // What differs between the editions, checked in every edition from one build:
 // each shows its own texts, and no caption is cut off.
-#include "acquisition.h"
 #include "framebuilder.h"
 #include "graphprinter.h"
 #include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
+#include "meterlink.h"
 #include "qtserialcontrol.h"
+#include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
 #include "testclock.h"
@@ -40,7 +41,7 @@ struct EditionWindow
     {
         store.initialiseStore();
         form = std::make_unique<MainForm>(
-            store, settings, acquisition, port,
+            store, recording, settings, link,
             MainFormServices{clock, silent, silent, silent, silent, QLatin1Char('.')}, edition);
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;
@@ -50,17 +51,14 @@ struct EditionWindow
                     .byteAt(26, 0x81)
                     .byteAt(29, 0x81)
                     .frame();
-            form->showFrame(frame);
-            store.appendSample(frame);
-            form->showExtremes();
-            form->graphnewdata();
+            recording.takeFrame(frame);
         }
     }
     TestClock clock;
     model::SampleStore store{clock};
     graph::GraphSettings settings;
-    meterlink::QtSerialControl port;
-    meterlink::Acquisition acquisition{port, store};
+    model::Recording recording{store};
+    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
     Silent silent;
     std::unique_ptr<MainForm> form;
 };

@@ -1,12 +1,13 @@
-#include "acquisition.h"
 #include "framebuilder.h"
 #include "frmgraphshow.h"
 #include "graphprinter.h"
 #include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
+#include "meterlink.h"
 #include "ptypair.h"
 #include "qtserialcontrol.h"
+#include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
 #include "statusfrm.h"
@@ -18,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -57,11 +60,7 @@ public:
 // A main window on a real pseudo-terminal, with the platform pieces recorded.
 struct Window
 {
-    Window()
-    {
-        store.initialiseStore();
-        acquisition.setConsumer(&form);
-    }
+    Window() { store.initialiseStore(); }
     void append(float velocity)
     {
         const meterlink::MeterFrame frame = FrameBuilder()
@@ -69,22 +68,19 @@ struct Window
                                                 .floatAt(2, velocity)
                                                 .byteAt(26, 0x81)
                                                 .frame();
-        form.showFrame(frame);
-        store.appendSample(frame);
-        form.showExtremes();
-        form.graphnewdata();
+        recording.takeFrame(frame);
     }
 
     PtyPair line;
     TestClock clock;
     model::SampleStore store{clock};
     graph::GraphSettings settings;
-    meterlink::QtSerialControl port;
-    meterlink::Acquisition acquisition{port, store};
+    model::Recording recording{store};
+    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
     RecordedQuestions questions;
     CancelledDialog dialog;
     NoPrinter printer;
-    MainForm form{store, settings, acquisition, port,
+    MainForm form{store, recording, settings, link,
                   MainFormServices{clock, questions, questions, dialog, printer, QLatin1Char('.')}};
 };
 
@@ -218,7 +214,7 @@ void TestMainForm::closingAsksToSaveOnlyWithData()
     QFETCH(bool, asked);
     QFETCH(bool, saveShown);
     Window window;
-    QVERIFY(window.acquisition.start(window.line.slaveName()));
+    QVERIFY(window.link.start(window.line.slaveName()));
     for (int k = 0; k < samples; ++k)
         window.append(1.0f + float(k));
     window.questions.answer = answer;
@@ -230,7 +226,7 @@ void TestMainForm::closingAsksToSaveOnlyWithData()
                  lang::text(lang::TXT_MSG_TITLE) + "|" + lang::text(lang::TXT_SAVE_QUESTION));
     QCOMPARE(window.dialog.filters,
              saveShown ? QStringList{lang::text(lang::TXT_REPORT_FILTER)} : QStringList{});
-    QCOMPARE(window.acquisition.state(), meterlink::LinkState::Closed);
+    QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
     QCOMPARE(window.store.count(), samples);
 }
 

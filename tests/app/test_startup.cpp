@@ -1,15 +1,15 @@
-#include "acquisition.h"
 #include "messagesink.h"
+#include "meterlink.h"
 #include "portlookup.h"
 #include "qtserialcontrol.h"
 #include "recordingsink.h"
-#include "samplestore.h"
 #include "simulatedmeter.h"
 #include "startup.h"
-#include "testclock.h"
 #include "texts.h"
 
 #include <QtTest>
+
+#include <memory>
 
 using namespace meterlink;
 
@@ -65,32 +65,28 @@ void TestStartup::failedStartShowsItsMessage()
     QFETCH(int, status);
     QFETCH(QString, port);
     QFETCH(QString, message);
-    TestClock clock;
-    model::SampleStore store(clock);
-    QtSerialControl control;
-    Acquisition acquisition(control, store);
+    MeterLink link(std::make_unique<QtSerialControl>());
     RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Status(status), port));
-    QVERIFY(!startLink(lookup, acquisition, messages));
+    QVERIFY(!startLink(lookup, link, messages));
     QCOMPARE(messages.titles, QStringList{lang::text(lang::TXT_MSG_TITLE)});
     QVERIFY2(messages.texts.value(0).startsWith(message), qPrintable(messages.texts.value(0)));
-    QCOMPARE(acquisition.state(), LinkState::Closed);
+    QCOMPARE(link.state(), LinkState::Closed);
+    QVERIFY(!link.watcher());
 }
 
 void TestStartup::foundPortIsOpenedAndSynchronises()
 {
     SimulatedMeter meter({"--interval-ms", "200"});
-    TestClock clock;
-    model::SampleStore store(clock);
-    store.initialiseStore();
-    QtSerialControl control;
-    Acquisition acquisition(control, store);
+    MeterLink link(std::make_unique<QtSerialControl>());
+    QSignalSpy frames(&link, &MeterLink::frameReceived);
     RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Found, meter.portName()));
-    QVERIFY(startLink(lookup, acquisition, messages));
+    QVERIFY(startLink(lookup, link, messages));
     QVERIFY(messages.texts.isEmpty());
-    QCOMPARE(acquisition.state(), LinkState::Synchronising);
-    QTRY_VERIFY_WITH_TIMEOUT(store.count() > 0, 5000);
+    QCOMPARE(link.state(), LinkState::Synchronising);
+    QVERIFY(link.watcher());
+    QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

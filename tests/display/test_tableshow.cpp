@@ -1,33 +1,19 @@
-#include "acquisition.h"
 #include "keypicture.h"
+#include "meterlink.h"
 #include "qtserialcontrol.h"
-#include "samplestore.h"
 #include "simulatedmeter.h"
 #include "tableshow.h"
-#include "testclock.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QtTest>
 
+#include <memory>
+
 using meterlink::MeterFrame;
 using model::DisplayLabel;
 
 namespace {
-
-// Forwards each accepted frame and the watchdog to the panel, as the main window does.
-class PanelConsumer : public meterlink::FrameConsumer
-{
-public:
-    explicit PanelConsumer(TableShow& panel) : m_panel(panel) {}
-    void showFrame(const MeterFrame& frame) override { m_panel.showFrame(frame); }
-    void showExtremes() override {}
-    void graphnewdata() override {}
-    void showOffline() override { m_panel.showOffline(); }
-
-private:
-    TableShow& m_panel;
-};
 
 QLabel* labelOf(const TableShow& panel, DisplayLabel which)
 {
@@ -201,14 +187,14 @@ void TestTableShow::panelShowsTheModel()
 
 void TestTableShow::clickWritesOnlyItsCommand()
 {
-    QList<QByteArray> written;
-    TableShow panel(QLatin1Char('.'), [&written](const QByteArray& bytes) { written << bytes; });
+    QList<std::uint8_t> written;
+    TableShow panel(QLatin1Char('.'), [&written](std::uint8_t code) { written << code; });
     panel.show();
     panel.showOffline();
     for (const KeyRow& row : keyRows) {
         written.clear();
         click(panel, QString::fromLatin1(row.picture));
-        QCOMPARE(written, QList<QByteArray>{meterlink::keyCommand(row.code)});
+        QCOMPARE(written, QList<std::uint8_t>{row.code});
         QCOMPARE(panel.display().caption(DisplayLabel::FIRSTLABEL), QStringLiteral("OFF"));
     }
     // The meter's other keys have no picture: a click there sends nothing.
@@ -223,9 +209,9 @@ void TestTableShow::clicksReachTheMeterAsWholeCommands()
 {
     SimulatedMeter meter({});
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
-    meterlink::QtSerialControl port;
-    QVERIFY2(port.open(meter.portName()), qPrintable(port.errorString()));
-    TableShow panel(QLatin1Char('.'), [&port](const QByteArray& bytes) { port.output(bytes); });
+    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    QVERIFY2(link.start(meter.portName()), qPrintable(link.port().errorString()));
+    TableShow panel(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
     panel.show();
 
     QList<QByteArray> expected;
@@ -246,20 +232,20 @@ void TestTableShow::meterReactionShowsInFollowingFrames()
 {
     SimulatedMeter meter({QStringLiteral("--interval-ms"), QStringLiteral("200")});
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
-    TestClock clock;
-    model::SampleStore store(clock);
-    store.initialiseStore();
-    meterlink::QtSerialControl port;
-    meterlink::Acquisition acquisition(port, store);
-    TableShow panel(QLatin1Char('.'), [&port](const QByteArray& bytes) { port.output(bytes); });
-    PanelConsumer consumer(panel);
-    acquisition.setConsumer(&consumer);
+    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    TableShow panel(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
+    int frames = 0;
+    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &panel,
+                     [&](const MeterFrame& frame) {
+                         panel.showFrame(frame);
+                         ++frames;
+                     });
     panel.show();
-    QVERIFY2(acquisition.start(meter.portName()), qPrintable(port.errorString()));
+    QVERIFY2(link.start(meter.portName()), qPrintable(link.port().errorString()));
 
     QLabel* hold = labelOf(panel, DisplayLabel::Label_HOLD);
     QLabel* function = labelOf(panel, DisplayLabel::Label_FUN);
-    QTRY_VERIFY_WITH_TIMEOUT(store.count() > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 15000);
     QVERIFY(!hold->isVisible());
     QCOMPARE(function->text(), QStringLiteral("TEMP"));
 
@@ -270,7 +256,7 @@ void TestTableShow::meterReactionShowsInFollowingFrames()
     QVERIFY(labelOf(panel, DisplayLabel::Label_FLOW_UNIT)->isVisible());
     QVERIFY(!labelOf(panel, DisplayLabel::Label_TEMP_UNIT)->isVisible());
     savePicture(panel, QStringLiteral("tableshow-live-hold-flow.png"));
-    acquisition.shutdown();
+    link.shutdown();
 }
 
 void TestTableShow::renderings()

@@ -1,10 +1,12 @@
-#include "acquisition.h"
+#include "eventwait.h"
+#include "meterlink.h"
 #include "portlookup.h"
 #include "portwatcher.h"
 #include "ptypair.h"
 #include "qtserialcontrol.h"
-#include "samplecheck.h"
+#include "recording.h"
 #include "samplestore.h"
+#include "sentframes.h"
 #include "simulatedmeter.h"
 #include "testclock.h"
 
@@ -20,18 +22,20 @@
 
 using namespace meterlink;
 using model::SampleStore;
+using sentframes::expectedSamples;
+using sentframes::isInOrderSubsequence;
 
 namespace {
 
-class OfflineCounter : public FrameConsumer
+Samples storedSamples(const SampleStore& store)
 {
-public:
-    void showFrame(const MeterFrame&) override {}
-    void showExtremes() override {}
-    void graphnewdata() override {}
-    void showOffline() override { ++offline; }
-    int offline = 0;
-};
+    Samples samples;
+    for (int k = 1; k <= store.count(); ++k) {
+        const auto v = store.record(k).value;
+        samples << Sample{v[0], v[1], v[2], v[3]};
+    }
+    return samples;
+}
 
 // A sysfs tree with ttys of the bridge on USB devices with serial numbers,
 // and a device directory whose nodes link to simulated meters' terminals.
@@ -69,14 +73,15 @@ private:
     QTemporaryDir m_dir;
 };
 
-// An acquisition and its watcher on a fixed path where simulated meters come
-// and go, as METER_PORT names it.
+// A link and its watcher on a fixed path where simulated meters come and go,
+// as METER_PORT names it.
 struct Rig
 {
     Rig()
     {
         store.initialiseStore();
-        acquisition.setConsumer(&consumer);
+        QObject::connect(&link, &MeterLink::frameReceived, &recording,
+                         &model::Recording::takeFrame);
     }
     SimulatedMeter& plugIn(int seed)
     {
@@ -88,9 +93,10 @@ struct Rig
     bool start()
     {
         const PortLookupResult found = lookup.findPort();
-        if (!acquisition.start(found.portName))
+        if (!link.start(found.portName))
             return false;
-        watcher = std::make_unique<PortWatcher>(acquisition, port, lookup, found);
+        link.watch(lookup, found);
+        watcher = link.watcher();
         return true;
     }
     Samples allSent() const
@@ -107,10 +113,10 @@ struct Rig
     std::vector<std::unique_ptr<SimulatedMeter>> meters;
     TestClock clock;
     SampleStore store{clock};
-    QtSerialControl port;
-    Acquisition acquisition{port, store};
-    OfflineCounter consumer;
-    std::unique_ptr<PortWatcher> watcher;
+    model::Recording recording{store};
+    MeterLink link{std::make_unique<QtSerialControl>()};
+    QSignalSpy offline{&link, &MeterLink::offline};
+    PortWatcher* watcher = nullptr;
 };
 
 } // namespace
@@ -133,24 +139,24 @@ void TestReconnect::meterComingBackAtTheSamePathKeepsEverySample()
     QVERIFY(rig.start());
     for (int cycle = 1; cycle <= 3; ++cycle) {
         const int before = rig.store.count();
-        QTRY_VERIFY_WITH_TIMEOUT(rig.store.count() >= before + 3, 8000);
+        QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= before + 3; }, 8000));
 
         rig.meters.back()->stop(); // the bridge is pulled: its node goes away
-        QTRY_COMPARE_WITH_TIMEOUT(rig.acquisition.state(), LinkState::Closed, 2500);
+        QVERIFY(eventwait::runUntil([&] { return rig.link.state() == LinkState::Closed; }, 2500));
         QCOMPARE(rig.watcher->state(), PortWatcher::State::Searching);
         const int kept = rig.store.count();
         // The watchdog runs on: the display goes off-line 4 s after the last frame, not now.
-        QCOMPARE(rig.consumer.offline, 0);
-        QVERIFY(rig.acquisition.isOfflineArmed());
-        rig.port.output(keyCommand(key::holdZero)); // a key press on the closed port
-        QTest::qWait(1200);
-        QCOMPARE(rig.acquisition.state(), LinkState::Closed);
+        QCOMPARE(rig.offline.count(), 0);
+        QVERIFY(rig.link.isOfflineArmed());
+        rig.link.sendKey(key::holdZero); // a key press on the closed port
+        eventwait::runFor(1200);
+        QCOMPARE(rig.link.state(), LinkState::Closed);
         QCOMPARE(rig.store.count(), kept);
 
         QVERIFY(!rig.plugIn(cycle + 1).portName().isEmpty());
     }
     const int before = rig.store.count();
-    QTRY_VERIFY_WITH_TIMEOUT(rig.store.count() >= before + 3, 8000);
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= before + 3; }, 8000));
     QCOMPARE(rig.watcher->state(), PortWatcher::State::Watching);
 
     const Samples stored = storedSamples(rig.store);
@@ -173,16 +179,16 @@ void TestReconnect::nodeGoneWhileTheLineStaysUpClosesAndReopens()
     SimulatedMeter& meter = rig.plugIn(7);
     QVERIFY(!meter.portName().isEmpty());
     QVERIFY(rig.start());
-    QTRY_VERIFY_WITH_TIMEOUT(rig.store.count() >= 3, 8000);
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= 3; }, 8000));
 
     QVERIFY(QFile::remove(rig.linkPath));
-    QTRY_COMPARE_WITH_TIMEOUT(rig.acquisition.state(), LinkState::Closed, 2500);
+    QVERIFY(eventwait::runUntil([&] { return rig.link.state() == LinkState::Closed; }, 2500));
     const int kept = rig.store.count();
-    QTest::qWait(1200);
+    eventwait::runFor(1200);
     QCOMPARE(rig.watcher->state(), PortWatcher::State::Searching);
 
     QVERIFY(QFile::link(meter.portName(), rig.linkPath));
-    QTRY_VERIFY_WITH_TIMEOUT(rig.store.count() >= kept + 3, 8000);
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= kept + 3; }, 8000));
     QVERIFY(isInOrderSubsequence(storedSamples(rig.store), rig.allSent()));
 }
 
@@ -192,11 +198,12 @@ void TestReconnect::stoppedWatcherNeverReopens()
     QVERIFY(!rig.plugIn(3).portName().isEmpty());
     QVERIFY(rig.start());
     rig.meters.back()->stop();
-    QTRY_COMPARE_WITH_TIMEOUT(rig.watcher->state(), PortWatcher::State::Searching, 2500);
+    QVERIFY(eventwait::runUntil(
+        [&] { return rig.watcher->state() == PortWatcher::State::Searching; }, 2500));
     rig.watcher->stop();
     QVERIFY(!rig.plugIn(4).portName().isEmpty());
     rig.watcher->tick();
-    QCOMPARE(rig.acquisition.state(), LinkState::Closed);
+    QCOMPARE(rig.link.state(), LinkState::Closed);
 }
 
 void TestReconnect::bridgeBackUnderAnotherNameIsPreferredByItsSerial()
@@ -217,20 +224,22 @@ void TestReconnect::bridgeBackUnderAnotherNameIsPreferredByItsSerial()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    QtSerialControl port;
-    Acquisition acquisition(port, store);
+    model::Recording recording(store);
+    MeterLink link(std::make_unique<QtSerialControl>());
+    QObject::connect(&link, &MeterLink::frameReceived, &recording, &model::Recording::takeFrame);
     const PortLookupResult found = lookup.findPort();
     QCOMPARE(found.serialNumber, QStringLiteral("A1"));
-    QVERIFY(acquisition.start(found.portName));
-    PortWatcher watcher(acquisition, port, lookup, found);
-    QTRY_VERIFY_WITH_TIMEOUT(store.count() >= 2, 8000);
+    QVERIFY(link.start(found.portName));
+    link.watch(lookup, found);
+    const PortWatcher& watcher = *link.watcher();
+    QVERIFY(eventwait::runUntil([&] { return store.count() >= 2; }, 8000));
 
     QVERIFY(bridges.unplug(QStringLiteral("ttyUSB0")));
     QVERIFY(bridges.plug(QStringLiteral("ttyUSB2"), QStringLiteral("A1"), meterABack.portName()));
     meterA.stop();
-    QTRY_COMPARE_WITH_TIMEOUT(acquisition.state(), LinkState::Closed, 2500);
+    QVERIFY(eventwait::runUntil([&] { return link.state() == LinkState::Closed; }, 2500));
     const int kept = store.count();
-    QTRY_VERIFY_WITH_TIMEOUT(store.count() >= kept + 3, 8000);
+    QVERIFY(eventwait::runUntil([&] { return store.count() >= kept + 3; }, 8000));
     QCOMPARE(watcher.preferredSerial(), QStringLiteral("A1"));
     const Samples sent =
         expectedSamples(meterA.sentFrames()) + expectedSamples(meterABack.sentFrames());

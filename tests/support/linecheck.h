@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,11 +43,14 @@ public:
     // previous chunk, in ms. Called once per chunk after the first.
     using Chunking = std::function<std::pair<int, std::int64_t>()>;
 
-    LineCheck() : m_store(m_clock)
+    LineCheck() : m_ownStore(std::make_unique<model::SampleStore>(m_clock)), m_store(*m_ownStore)
     {
-        m_store.initialiseStore();
-        m_receiver.onFrame = [this](const Bytes& bytes, std::int64_t at) { taken(bytes, at); };
+        setUp();
     }
+
+    // Records into `store` after what it holds (a fuzzer reuses one store
+    // across inputs; a full store is emptied).
+    explicit LineCheck(model::SampleStore& store) : m_store(store) { setUp(); }
 
     // The 40 bytes of valid frame k (k >= 1), or of its twin with a NaN
     // velocity and an infinite flow.
@@ -152,6 +156,11 @@ private:
         std::int64_t last;
     };
 
+    void setUp()
+    {
+        m_receiver.onFrame = [this](const Bytes& bytes, std::int64_t at) { taken(bytes, at); };
+    }
+
     static void putFloat(Bytes& bytes, int offset, float value)
     {
         std::uint32_t bits;
@@ -254,7 +263,8 @@ private:
     }
 
     TestClock m_clock;
-    model::SampleStore m_store;
+    std::unique_ptr<model::SampleStore> m_ownStore;
+    model::SampleStore& m_store;
     ReceiverSim m_receiver;
     std::vector<Burst> m_bursts;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_disturbances; // stalls and resyncs

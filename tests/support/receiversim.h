@@ -81,15 +81,23 @@ public:
             const std::int64_t first = std::min(tickAt, arrivalAt);
             if (first == never)
                 return;
-            const std::int64_t at = freeAt(first);
+            std::int64_t at = freeAt(first);
             if (at >= until)
                 return;
             // Bytes that came in before now are read before any look at the
             // line; bytes that come in just now, after a look that is due now.
-            if (arrivalAt < at || (arrivalAt == at && arrivalAt < tickAt))
+            if (arrivalAt < at || (arrivalAt == at && arrivalAt < tickAt)) {
                 readWaiting(at, /*keep*/ true);
-            else
-                look(at);
+                continue;
+            }
+            // Looks that only note the time may be folded into the last of
+            // them before anything else happens: the same as looking at each.
+            const std::int64_t deadline = m_sync.deadline();
+            const std::int64_t bound =
+                std::min({arrivalAt, until - 1, deadline < 0 ? never : deadline});
+            if (bound > at && bound != never && !stalledWithin(at, bound))
+                at += (bound - at) / Sync::heartbeatInterval * Sync::heartbeatInterval;
+            look(at);
         }
     }
 
@@ -127,6 +135,14 @@ private:
             }
         }
         return at;
+    }
+
+    bool stalledWithin(std::int64_t from, std::int64_t to) const
+    {
+        for (const auto& stall : m_stalls)
+            if (stall.first <= to && stall.second > from)
+                return true;
+        return false;
     }
 
     // Reads every byte that has come in by `at`, as one arrival.

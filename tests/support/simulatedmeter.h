@@ -46,10 +46,39 @@ public:
     QString framesLogPath() const { return m_dir.filePath(QStringLiteral("frames.log")); }
     QString keyLogPath() const { return m_dir.filePath(QStringLiteral("keys.log")); }
 
+    // One burst as the simulated meter logged it, with when its first and last
+    // chunk went out and the longest gap between two of its chunks, in
+    // microseconds of the monotonic clock.
+    struct Burst
+    {
+        bool isFrame = false; // a frame, not a fault
+        QByteArray bytes;
+        qint64 firstUs = 0;
+        qint64 lastUs = 0;
+        qint64 longestGapUs = 0;
+    };
+
     // The 40-byte frames sent so far, in order (faults left out).
     QList<QByteArray> sentFrames() const { return sent(QByteArrayLiteral("frame"), 2); }
     // The fault bursts sent so far.
     QList<QByteArray> sentFaults() const { return sent(QByteArrayLiteral("fault"), 2); }
+    // Every burst sent so far, frames and faults, in order; a frame cut by a
+    // stalled line counts as a fault.
+    QList<Burst> sentBursts() const
+    {
+        QList<Burst> bursts;
+        for (const QByteArray& line : lines(framesLogPath())) {
+            QList<QByteArray> fields = line.split(' ');
+            const bool partial = fields.value(0) == "partial";
+            if (partial)
+                fields.removeFirst(); // the bytes that went out before the line stalled
+            if (fields.size() != 6 || (fields[0] != "frame" && fields[0] != "fault"))
+                continue;
+            bursts << Burst{fields[0] == "frame" && !partial, QByteArray::fromHex(fields[2]),
+                            fields[3].toLongLong(), fields[4].toLongLong(), fields[5].toLongLong()};
+        }
+        return bursts;
+    }
     // The key command lines received so far ("key 05 HOLD/ZERO").
     QList<QByteArray> keyLog() const { return lines(keyLogPath()); }
 

@@ -6,11 +6,15 @@
 //   key <HH> <NAME>      NAME: HOLD/ZERO FLOW/TEMP SETUP UNIT-UP UNIT-DOWN POWER, or "unknown"
 //   stray <HH> <HH> ...  received bytes that belong to no AA BB command
 // Burst log (--frames-log FILE), one line per burst, written once its last byte is out:
-//   frame <k> <80 hex digits>        frame number k (1-based)
-//   fault <kind> <hex>               kind: long, short, garbage, nan
-//   partial frame <k> <hex>          the line stalled; only these bytes went out
-//   partial fault <kind> <hex>
+//   frame <k> <80 hex digits> <first> <last> <gap>   frame number k (1-based)
+//   fault <kind> <hex> <first> <last> <gap>          kind: long, short, garbage, nan,
+//                                                    stray-before, stray-after, cut
+//   partial frame <k> <hex> ...      the line stalled; only these bytes went out
+//   partial fault <kind> <hex> ...
 //   dropped frame <k> / dropped fault <kind>   nothing could be written
+// <first> and <last> are when the burst's first and last chunk were written and
+// <gap> the longest time between two of its chunks, in microseconds of the
+// system's monotonic clock (CLOCK_MONOTONIC), so a reader can tell the pauses.
 // A nan fault is frame k itself, so it is logged as "fault nan" in place of
 // "frame k". Hex digits are upper case.
 
@@ -27,6 +31,7 @@
 #include <cstdio>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +48,8 @@ constexpr std::chrono::nanoseconds kByteTime{1041667};
 constexpr std::uint64_t kFillerStream = 2;
 constexpr std::uint64_t kFaultStream = 3;
 constexpr std::uint64_t kPacingStream = 4;
+constexpr std::uint64_t kRandomFaultStream = 5;
+constexpr std::uint64_t kPauseStream = 6;
 
 constexpr std::size_t kShortFaultSize = 25;
 constexpr unsigned kGarbageMaxSize = 80;
@@ -111,7 +118,8 @@ public:
           m_line(masterFd,
                  [this](const std::uint8_t* data, std::size_t size) { onInput(data, size); }),
           m_model(options.seed, options.velocityLow, options.velocityHigh, options.area),
-          m_state(options.fahrenheit), m_pacing(Rng::derived(options.seed, kPacingStream, 0))
+          m_state(options.fahrenheit), m_pacing(Rng::derived(options.seed, kPacingStream, 0)),
+          m_pauses(Rng::derived(options.seed, kPauseStream, 0))
     {
         for (const Injection& injection : options.injections) {
             if (injection.kind == FaultKind::Nan)
@@ -147,16 +155,18 @@ public:
             if (!m_state.powered())
                 continue;
 
-            const auto faults = m_faultsBefore.find(frameNumber);
-            if (faults != m_faultsBefore.end() && faultsSent < faults->second.size()) {
-                const FaultKind kind = faults->second[faultsSent];
+            const std::vector<FaultKind> faults = faultsBefore(frameNumber);
+            if (faultsSent < faults.size()) {
+                const FaultKind kind = faults[faultsSent];
                 const Bytes burst = faultBurst(kind, frameNumber, faultsSent);
                 ++faultsSent;
-                slot = send(burst, std::string("fault ") + faultName(kind), slot);
+                slot = send(burst, std::string("fault ") + faultName(kind), slot,
+                            kind == FaultKind::Cut ? shortPause() : std::nullopt);
                 continue;
             }
 
-            const bool nan = m_nanFrames.count(frameNumber) != 0;
+            const bool nan =
+                m_nanFrames.count(frameNumber) != 0 || randomFault(frameNumber) == FaultKind::Nan;
             const Bytes frame = nan ? nanFrameBytes(frameNumber) : frameBytes(frameNumber);
             const std::string label = nan ? "fault nan" : "frame " + std::to_string(frameNumber);
             slot = send(frame, label, slot);
@@ -167,6 +177,37 @@ public:
 
 private:
     using Bytes = std::vector<std::uint8_t>;
+
+    // The random fault before frame k, if any (--faults).
+    std::optional<FaultKind> randomFault(std::uint64_t frameNumber) const
+    {
+        if (m_options.faultRate <= 0.0)
+            return std::nullopt;
+        Rng random = Rng::derived(m_options.seed, kRandomFaultStream, frameNumber);
+        if (random.unit() >= m_options.faultRate)
+            return std::nullopt;
+        constexpr unsigned kinds = sizeof allFaultKinds / sizeof allFaultKinds[0];
+        return allFaultKinds[random.between(0, kinds - 1)];
+    }
+
+    // The fault bursts due before frame k: those asked for, then a random one.
+    std::vector<FaultKind> faultsBefore(std::uint64_t frameNumber) const
+    {
+        std::vector<FaultKind> faults;
+        const auto asked = m_faultsBefore.find(frameNumber);
+        if (asked != m_faultsBefore.end())
+            faults = asked->second;
+        const std::optional<FaultKind> random = randomFault(frameNumber);
+        if (random && *random != FaultKind::Nan)
+            faults.push_back(*random);
+        return faults;
+    }
+
+    // The pause after a burst cut short: shorter than the meter ever pauses.
+    std::optional<Clock::duration> shortPause()
+    {
+        return std::chrono::milliseconds(m_pauses.between(15, 65));
+    }
 
     FrameFields fieldsFor(std::uint64_t frameNumber)
     {
@@ -221,21 +262,61 @@ private:
         case FaultKind::Nan:
             burst = nanFrameBytes(frameNumber);
             break;
+        case FaultKind::StrayBefore:
+        case FaultKind::StrayAfter: {
+            const Bytes frame = frameBytes(frameNumber);
+            const unsigned stray = random.between(1, 8);
+            for (unsigned i = 0; i < stray; ++i)
+                burst.push_back(random.byte());
+            burst.insert(kind == FaultKind::StrayBefore ? burst.end() : burst.begin(),
+                         frame.begin(), frame.end());
+            break;
+        }
+        case FaultKind::Cut:
+            burst = frameBytes(frameNumber);
+            burst.resize(random.between(1, kFrameSize - 1));
+            break;
         }
         return burst;
     }
 
+    // When the chunks of the burst being sent went out.
+    struct Timing
+    {
+        TimePoint first{};
+        TimePoint last{};
+        Clock::duration longestGap{};
+        void wrote(TimePoint at)
+        {
+            if (first == TimePoint{})
+                first = at;
+            else
+                longestGap = std::max(longestGap, at - last);
+            last = at;
+        }
+    };
+
     // Sends one burst in the slot starting at `slot`, logs it, and returns
-    // when the next slot starts.
-    TimePoint send(const Bytes& burst, const std::string& label, TimePoint slot)
+    // when the next slot starts: after `pause` when given, else after a pause
+    // from --pause-ms, else --interval-ms after the burst's start.
+    TimePoint send(const Bytes& burst, const std::string& label, TimePoint slot,
+                   std::optional<Clock::duration> pause = std::nullopt)
     {
         // Keep the schedule, but never try to catch up on time spent elsewhere.
         const TimePoint start = std::max(slot, Clock::now() - 2 * kByteTime);
-        const std::size_t sent = transmit(burst, start);
-        record(label, burst, sent);
+        Timing timing;
+        const std::size_t sent = transmit(burst, start, timing);
+        record(label, burst, sent, timing);
 
-        const TimePoint burstEnd = std::max(
-            Clock::now(), m_options.wholeFrames ? start : start + timeOnWire(burst.size()));
+        const TimePoint burstEnd =
+            std::max(Clock::now(), m_options.wholeFrames || m_options.chunkBytes
+                                       ? start
+                                       : start + timeOnWire(burst.size()));
+        if (!pause && m_options.pauseMs)
+            pause = std::chrono::milliseconds(m_pauses.between(unsigned(m_options.pauseMs->low),
+                                                               unsigned(m_options.pauseMs->high)));
+        if (pause)
+            return std::max(burstEnd, timing.last + *pause);
         if (m_options.noPause)
             return burstEnd;
         return std::max(start + std::chrono::milliseconds(m_options.intervalMs), burstEnd);
@@ -245,10 +326,33 @@ private:
     // each when its last byte would have left a 9600 baud UART that started
     // sending at `start` (as a USB serial bridge delivers them). Returns the
     // number of bytes written; a stall or stop ends the burst early.
-    std::size_t transmit(const Bytes& burst, TimePoint start)
+    std::size_t transmit(const Bytes& burst, TimePoint start, Timing& timing)
     {
-        if (m_options.wholeFrames)
+        if (m_options.wholeFrames) {
+            timing.wrote(Clock::now());
             return m_line.write(burst.data(), burst.size());
+        }
+        if (m_options.chunkBytes) {
+            // Random chunks at random intervals, as bridges of other makes deliver them.
+            std::size_t sent = 0;
+            TimePoint at = start;
+            while (sent < burst.size()) {
+                if (sent > 0)
+                    at += std::chrono::milliseconds(m_pacing.between(
+                        unsigned(m_options.chunkGapMs->low), unsigned(m_options.chunkGapMs->high)));
+                const std::size_t chunk = std::min<std::size_t>(
+                    burst.size() - sent, m_pacing.between(unsigned(m_options.chunkBytes->low),
+                                                          unsigned(m_options.chunkBytes->high)));
+                if (!m_line.pauseUntil(at))
+                    break;
+                timing.wrote(Clock::now());
+                const std::size_t written = m_line.write(burst.data() + sent, chunk);
+                sent += written;
+                if (written < chunk)
+                    break;
+            }
+            return sent;
+        }
 
         // Back-to-back frames must never leave a gap of more than two bytes' time.
         const unsigned smallest = m_options.noPause ? 1 : 2;
@@ -259,6 +363,7 @@ private:
                 std::min<std::size_t>(burst.size() - sent, m_pacing.between(smallest, largest));
             if (!m_line.pauseUntil(start + timeOnWire(sent + chunk)))
                 break;
+            timing.wrote(Clock::now());
             const std::size_t written = m_line.write(burst.data() + sent, chunk);
             sent += written;
             if (written < chunk)
@@ -267,15 +372,23 @@ private:
         return sent;
     }
 
-    void record(const std::string& label, const Bytes& burst, std::size_t sent)
+    void record(const std::string& label, const Bytes& burst, std::size_t sent,
+                const Timing& timing)
     {
+        using std::chrono::duration_cast;
+        using std::chrono::microseconds;
+        const auto us = [](Clock::duration d) {
+            return std::to_string(duration_cast<microseconds>(d).count());
+        };
+        const std::string times = " " + us(timing.first.time_since_epoch()) + " " +
+                                  us(timing.last.time_since_epoch()) + " " + us(timing.longestGap);
         std::string line;
         if (sent == burst.size())
-            line = label + " " + hex(burst.data(), sent);
+            line = label + " " + hex(burst.data(), sent) + times;
         else if (sent == 0)
             line = "dropped " + label;
         else
-            line = "partial " + label + " " + hex(burst.data(), sent);
+            line = "partial " + label + " " + hex(burst.data(), sent) + times;
         m_framesLog.write(line);
         if (m_options.verbose)
             m_verboseLog.write("meter-sim: sent " + label + ", " + std::to_string(sent) + " of " +
@@ -315,6 +428,7 @@ private:
     const AirflowModel m_model;
     MeterState m_state;
     Rng m_pacing;
+    Rng m_pauses;
     std::map<std::uint64_t, std::vector<FaultKind>> m_faultsBefore;
     std::set<std::uint64_t> m_nanFrames;
 };

@@ -57,9 +57,26 @@ bool parseInjection(const std::string& text, Injection& injection)
         injection.kind = FaultKind::Garbage;
     else if (kind == "nan")
         injection.kind = FaultKind::Nan;
+    else if (kind == "stray-before")
+        injection.kind = FaultKind::StrayBefore;
+    else if (kind == "stray-after")
+        injection.kind = FaultKind::StrayAfter;
+    else if (kind == "cut")
+        injection.kind = FaultKind::Cut;
     else
         return false;
     return parseUnsigned(text.substr(at + 1), injection.frameNumber) && injection.frameNumber >= 1;
+}
+
+bool parseWholeRange(const std::string& text, std::optional<Range>& range)
+{
+    const std::size_t colon = text.find(':');
+    Range parsed;
+    if (colon == std::string::npos || !parseUnsigned(text.substr(0, colon), parsed.low) ||
+        !parseUnsigned(text.substr(colon + 1), parsed.high) || parsed.low > parsed.high)
+        return false;
+    range = parsed;
+    return true;
 }
 
 bool parseRange(const std::string& text, double& low, double& high)
@@ -82,6 +99,12 @@ const char* faultName(FaultKind kind)
         return "garbage";
     case FaultKind::Nan:
         return "nan";
+    case FaultKind::StrayBefore:
+        return "stray-before";
+    case FaultKind::StrayAfter:
+        return "stray-after";
+    case FaultKind::Cut:
+        return "cut";
     }
     return "?";
 }
@@ -103,7 +126,14 @@ std::string usage(const char* program)
            "  --inject KIND@K        fault burst before frame K (repeatable); KIND is\n"
            "                         long (41 bytes), short (25 bytes), garbage (1..80 bytes, not "
            "40),\n"
-           "                         or nan (frame K itself sent with velocity NaN and flow +inf)\n"
+           "                         nan (frame K itself sent with velocity NaN and flow +inf),\n"
+           "                         stray-before / stray-after (frame K with 1..8 stray bytes\n"
+           "                         in front / behind, one burst), or cut (the first 1..39\n"
+           "                         bytes of frame K followed by a pause of only 15..65 ms)\n"
+           "  --faults P             before each frame, a random fault of any kind with chance P\n"
+           "  --pause-ms LO:HI       a random pause after every burst instead of --interval-ms\n"
+           "  --chunk-bytes LO:HI    write bursts in chunks of random size ...\n"
+           "  --chunk-gap-ms LO:HI   ... this many ms apart, instead of at 9600 baud\n"
            "  --seed N               noise seed, default 1\n"
            "  --area X               duct area in m2, default 0.38\n"
            "  --velocity-range LO:HI velocity span in m/s, default 2:8\n"
@@ -163,7 +193,9 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::string& e
         const bool known = name == "--link" || name == "--log" || name == "--frames-log" ||
                            name == "--interval-ms" || name == "--count" ||
                            name == "--start-delay-ms" || name == "--inject" || name == "--seed" ||
-                           name == "--area" || name == "--velocity-range";
+                           name == "--area" || name == "--velocity-range" || name == "--faults" ||
+                           name == "--pause-ms" || name == "--chunk-bytes" ||
+                           name == "--chunk-gap-ms";
         if (!known) {
             error = "unknown option " + name;
             return ParseResult::Error;
@@ -204,11 +236,32 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::string& e
         } else if (name == "--velocity-range") {
             if (!parseRange(value, options.velocityLow, options.velocityHigh))
                 return bad();
+        } else if (name == "--faults") {
+            if (!parseNumber(value, options.faultRate) || options.faultRate < 0.0 ||
+                options.faultRate > 1.0)
+                return bad();
+        } else if (name == "--pause-ms") {
+            if (!parseWholeRange(value, options.pauseMs))
+                return bad();
+        } else if (name == "--chunk-bytes") {
+            if (!parseWholeRange(value, options.chunkBytes) || options.chunkBytes->low == 0)
+                return bad();
+        } else if (name == "--chunk-gap-ms") {
+            if (!parseWholeRange(value, options.chunkGapMs))
+                return bad();
         }
     }
 
     if (options.noPause && options.wholeFrames) {
         error = "--no-pause and --whole-frames cannot be combined";
+        return ParseResult::Error;
+    }
+    if (options.chunkBytes.has_value() != options.chunkGapMs.has_value()) {
+        error = "--chunk-bytes and --chunk-gap-ms go together";
+        return ParseResult::Error;
+    }
+    if (options.chunkBytes && (options.noPause || options.wholeFrames)) {
+        error = "--chunk-bytes cannot be combined with --no-pause or --whole-frames";
         return ParseResult::Error;
     }
     return ParseResult::Run;

@@ -8,11 +8,18 @@
 namespace metersim {
 
 enum class FaultKind {
-    Long,    // 41 bytes: the frame due next plus one extra byte
-    Short,   // the first 25 bytes of the frame due next
-    Garbage, // 1..80 random bytes, never exactly 40
-    Nan,     // a full 40-byte frame with velocity NaN and flow +inf; takes frame K's place
+    Long,        // 41 bytes: the frame due next plus one extra byte
+    Short,       // the first 25 bytes of the frame due next
+    Garbage,     // 1..80 random bytes, never exactly 40
+    Nan,         // a full 40-byte frame with velocity NaN and flow +inf; takes frame K's place
+    StrayBefore, // 1..8 stray bytes, then the frame due next, in one burst
+    StrayAfter,  // the frame due next, then 1..8 stray bytes, in one burst
+    Cut,         // the first 1..39 bytes of the frame due next, then only a short pause
 };
+
+inline constexpr FaultKind allFaultKinds[] = {
+    FaultKind::Long,        FaultKind::Short,      FaultKind::Garbage, FaultKind::Nan,
+    FaultKind::StrayBefore, FaultKind::StrayAfter, FaultKind::Cut};
 
 const char* faultName(FaultKind kind);
 
@@ -22,6 +29,13 @@ struct Injection
 {
     FaultKind kind = FaultKind::Garbage;
     std::uint64_t frameNumber = 1;
+};
+
+// A closed range of whole numbers, for random choices.
+struct Range
+{
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
 };
 
 struct Options
@@ -41,6 +55,10 @@ struct Options
     double velocityHigh = 8.0;
     std::uint64_t seed = 1;
     std::vector<Injection> injections; // in command-line order
+    double faultRate = 0.0;            // --faults: chance of a random fault before each frame
+    std::optional<Range> pauseMs;      // --pause-ms: random pause after every burst
+    std::optional<Range> chunkBytes;   // --chunk-bytes: random chunk sizes ...
+    std::optional<Range> chunkGapMs;   // --chunk-gap-ms: ... delivered this far apart
 };
 
 enum class ParseResult { Run, Help, Error };

@@ -1,0 +1,317 @@
+// The real link on a real pseudo-terminal, fed by the simulated meter or by
+// bytes this test writes itself: proves that the port, the timers and the
+// synchroniser meet as the timed scenarios say.
+
+#include "eventwait.h"
+#include "framebuilder.h"
+#include "meterlink.h"
+#include "ptypair.h"
+#include "qtserialcontrol.h"
+#include "recording.h"
+#include "samplestore.h"
+#include "sentframes.h"
+#include "simulatedmeter.h"
+#include "testclock.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <chrono>
+#include <memory>
+
+using namespace meterlink;
+using model::SampleStore;
+using sentframes::expectedSamples;
+using sentframes::isInOrderSubsequence;
+
+namespace {
+
+bool processHoldsOpen(const QString& path)
+{
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot))
+        if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
+            return true;
+    return false;
+}
+
+Samples storedSamples(const SampleStore& store)
+{
+    Samples samples;
+    for (int k = 1; k <= store.count(); ++k) {
+        const auto v = store.record(k).value;
+        samples << Sample{v[0], v[1], v[2], v[3]};
+    }
+    return samples;
+}
+
+// The link and the recording as the program wires them, on a port of its own.
+struct Rig
+{
+    explicit Rig(const QStringList& simArguments = {}) : meter(simArguments)
+    {
+        store.initialiseStore();
+        QObject::connect(&link, &MeterLink::frameReceived, &recording,
+                         &model::Recording::takeFrame);
+        QObject::connect(&recording, &model::Recording::storeFull, &link,
+                         [this] { link.setAccepting(false); });
+    }
+    bool start() { return !meter.portName().isEmpty() && link.start(meter.portName()); }
+
+    SimulatedMeter meter;
+    TestClock clock;
+    SampleStore store{clock};
+    model::Recording recording{store};
+    MeterLink link{std::make_unique<QtSerialControl>()};
+};
+
+// Notes the moments this thread was too busy to look at the line, as a 2 ms
+// timer that fires late shows them, in microseconds of the monotonic clock.
+class StallWatch
+{
+public:
+    StallWatch()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = nowUs();
+            if (m_last > 0 && now - m_last > lateUs)
+                stalls.append({m_last, now});
+            m_last = now;
+        });
+        m_timer.start(2);
+    }
+    static qint64 nowUs()
+    {
+        using namespace std::chrono;
+        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    bool anyWithin(qint64 fromUs, qint64 toUs) const
+    {
+        for (const auto& stall : stalls)
+            if (stall.first <= toUs && stall.second >= fromUs)
+                return true;
+        return false;
+    }
+    static constexpr qint64 lateUs = 6000;
+    QList<std::pair<qint64, qint64>> stalls;
+
+private:
+    QTimer m_timer;
+    qint64 m_last = 0;
+};
+
+} // namespace
+
+class TestMeterLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void framesAreRecordedInOrderWithExactValues();
+    void everyFaultOfTheMeterNeverBecomesASample();
+    void cutBurstAndNextFrameNeverMakeASample();
+    void streamWithoutPausesNeverLeavesSynchronisation();
+    void resyncWhileStreamingResumesOnAFrameBoundary();
+    void watchdogTripsOnceAndRearmsOnTheNextFrame();
+    void fullStoreLeavesFramesUnread();
+    void keysReachTheMeter();
+    void shutdownClosesThePort();
+};
+
+void TestMeterLink::framesAreRecordedInOrderWithExactValues()
+{
+    Rig rig({"--interval-ms", "150", "--count", "6", "--start-delay-ms", "300"});
+    QSignalSpy states(&rig.link, &MeterLink::stateChanged);
+    QVERIFY(rig.start());
+    QCOMPARE(rig.link.state(), LinkState::Synchronising);
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 6; }, 10000));
+    QCOMPARE(rig.link.state(), LinkState::Receiving);
+    QCOMPARE(storedSamples(rig.store), expectedSamples(rig.meter.sentFrames()));
+    QCOMPARE(states.first().first().value<LinkState>(), LinkState::Synchronising);
+    QCOMPARE(states.at(1).first().value<LinkState>(), LinkState::Receiving);
+    QCOMPARE(rig.store.record(6).time.toString(), QStringLiteral("10:30:15 AM"));
+}
+
+void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
+{
+    // A few hundred frames, a third of them after a fault of any kind, in
+    // random chunks at random intervals, with random pauses around a quiet time.
+    const int frames = 250;
+    Rig rig({"--count", QString::number(frames), "--start-delay-ms", "300", "--faults", "0.35",
+             "--pause-ms", "15:160", "--chunk-bytes", "1:16", "--chunk-gap-ms", "0:12", "--seed",
+             "5"});
+    StallWatch stalls;
+    QVERIFY(rig.start());
+    // Some frames go out as their non-finite twins: wait until the simulated
+    // meter has sent its last burst.
+    qsizetype logged = 0;
+    for (int quietWaits = 0; quietWaits < 3;) {
+        eventwait::runFor(500);
+        const qsizetype now = rig.meter.sentBursts().size();
+        quietWaits = now == logged ? quietWaits + 1 : 0;
+        logged = now;
+    }
+
+    const QList<SimulatedMeter::Burst> bursts = rig.meter.sentBursts();
+    QList<QByteArray> sentFrames;
+    QList<QByteArray> mustHave;
+    // Allowance for the time bytes take from the simulated meter's writes to
+    // this thread's reads.
+    const qint64 slackUs = 8000;
+    const qint64 quietUs = FrameSynchroniser::quietTime * 1000 + slackUs;
+    int faults = 0;
+    for (int i = 0; i < bursts.size(); ++i) {
+        const SimulatedMeter::Burst& burst = bursts[i];
+        if (!burst.isFrame) {
+            ++faults;
+            continue;
+        }
+        sentFrames << burst.bytes;
+        const qint64 before = i > 0 ? bursts[i - 1].lastUs : 0;
+        const qint64 after =
+            i + 1 < bursts.size() ? bursts[i + 1].firstUs : std::numeric_limits<qint64>::max();
+        const bool quietAround =
+            burst.firstUs - before >= quietUs && after - burst.lastUs >= quietUs;
+        const bool wholeBurst = burst.longestGapUs <= 16000; // the simulated meter kept its pace
+        if (quietAround && wholeBurst &&
+            !stalls.anyWithin(before, std::min(after, burst.lastUs + quietUs)))
+            mustHave << burst.bytes;
+    }
+    const Samples stored = storedSamples(rig.store);
+    const Samples sent = expectedSamples(sentFrames);
+    QVERIFY2(isInOrderSubsequence(stored, sent),
+             "a stored sample differs from every frame sent, or came out of order");
+    int missing = 0;
+    for (const Sample& sample : expectedSamples(mustHave))
+        missing += stored.contains(sample) ? 0 : 1;
+    qInfo("%d frames and %d faults sent; %d frames with a quiet time around them; %lld stored; "
+          "%lld stalls of this thread",
+          int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()),
+          qlonglong(stalls.stalls.size()));
+    QCOMPARE(missing, 0);
+    QVERIFY(faults > frames / 5);
+    QVERIFY(mustHave.size() > frames / 3);
+}
+
+void TestMeterLink::cutBurstAndNextFrameNeverMakeASample()
+{
+    // 25 bytes of a cut burst, a pause, then the next frame in two chunks: after
+    // its first 15 bytes exactly 40 bytes have come in, but they are no frame.
+    PtyPair line;
+    MeterLink link(std::make_unique<QtSerialControl>());
+    QSignalSpy frames(&link, &MeterLink::frameReceived);
+    QVERIFY(link.start(line.slaveName()));
+    QVERIFY(eventwait::runUntil([&] { return link.state() == LinkState::Receiving; }, 5000));
+
+    QVERIFY(line.write(FrameBuilder().channels(1, 2, 3, 4).bytes().left(25)));
+    eventwait::runFor(200);
+    const QByteArray next = FrameBuilder().channels(5, 6, 7, 8).bytes();
+    QVERIFY(line.write(next.left(15)));
+    eventwait::runFor(10);
+    QVERIFY(line.write(next.mid(15) + QByteArray(3, '\x11'))); // and stray bytes behind it
+    eventwait::runFor(300);
+    QVERIFY(line.write(FrameBuilder().channels(9, 10, 11, 12).bytes()));
+    QVERIFY(eventwait::runUntil([&] { return frames.count() == 1; }, 5000));
+    eventwait::runFor(100);
+    QVERIFY(frames.count() == 1);
+    QCOMPARE(frames.first().first().value<MeterFrame>().velocityValue, 9.0f);
+}
+
+void TestMeterLink::streamWithoutPausesNeverLeavesSynchronisation()
+{
+    Rig rig({"--no-pause"});
+    QVERIFY(rig.start());
+    eventwait::runFor(1500);
+    QCOMPARE(rig.link.state(), LinkState::Synchronising);
+    QCOMPARE(rig.store.count(), 0);
+}
+
+void TestMeterLink::resyncWhileStreamingResumesOnAFrameBoundary()
+{
+    Rig rig({"--interval-ms", "250", "--count", "16", "--start-delay-ms", "300"});
+    QVERIFY(rig.start());
+    // Hand the link back at moments unrelated to the frame timing, as the
+    // file and print operations do.
+    QTimer resync;
+    int resyncs = 0;
+    QObject::connect(&resync, &QTimer::timeout, [&] {
+        rig.link.resyncReception();
+        ++resyncs;
+    });
+    resync.start(370);
+    QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == 16; }, 15000));
+    resync.stop();
+    eventwait::runFor(300);
+    QVERIFY(resyncs >= 8);
+    const Samples sent = expectedSamples(rig.meter.sentFrames());
+    const Samples stored = storedSamples(rig.store);
+    QVERIFY(isInOrderSubsequence(stored, sent));
+    QVERIFY2(
+        stored.size() >= sent.size() / 2,
+        qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
+}
+
+void TestMeterLink::watchdogTripsOnceAndRearmsOnTheNextFrame()
+{
+    Rig rig({"--interval-ms", "200", "--start-delay-ms", "300"});
+    QSignalSpy offline(&rig.link, &MeterLink::offline);
+    QVERIFY(!rig.link.isOfflineArmed());
+    QVERIFY(rig.start());
+    QVERIFY(!rig.link.isOfflineArmed());
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 1; }, 5000));
+    QVERIFY(rig.link.isOfflineArmed());
+    rig.link.timerOfflineTick();
+    QCOMPARE(offline.count(), 1);
+    QVERIFY(!rig.link.isOfflineArmed());
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 2; }, 5000));
+    QVERIFY(rig.link.isOfflineArmed());
+    QCOMPARE(offline.count(), 1);
+}
+
+void TestMeterLink::fullStoreLeavesFramesUnread()
+{
+    Rig rig({"--interval-ms", "100", "--start-delay-ms", "300"});
+    const MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    for (int k = 1; k < SampleStore::capacity; ++k)
+        rig.store.appendSample(frame);
+    QSignalSpy received(&rig.link, &MeterLink::frameReceived);
+    QVERIFY(rig.start());
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == SampleStore::capacity; }, 5000));
+    // The last sample filled the store: nothing more is read from the port.
+    const qsizetype frames = received.count();
+    QVERIFY(eventwait::runUntil([&] { return rig.link.port().hasUnreadInput(); }, 5000));
+    eventwait::runFor(300);
+    QCOMPARE(received.count(), frames);
+    QCOMPARE(rig.store.count(), SampleStore::capacity);
+}
+
+void TestMeterLink::keysReachTheMeter()
+{
+    Rig rig;
+    QVERIFY(rig.start());
+    rig.link.sendKey(key::holdZero);
+    rig.link.sendKey(key::power);
+    const QList<QByteArray> keys{"key 05 HOLD/ZERO", "key 0D POWER"};
+    QVERIFY(eventwait::runUntil([&] { return rig.meter.keyLog() == keys; }, 5000));
+    rig.link.shutdown();
+    rig.link.sendKey(key::setup); // a key press on the closed port goes nowhere
+}
+
+void TestMeterLink::shutdownClosesThePort()
+{
+    Rig rig({"--interval-ms", "100"});
+    QVERIFY(rig.start());
+    QVERIFY(processHoldsOpen(rig.meter.portName()));
+    rig.link.shutdown();
+    QCOMPARE(rig.link.state(), LinkState::Closed);
+    QVERIFY(!processHoldsOpen(rig.meter.portName()));
+    rig.link.shutdown(); // a second close does nothing
+    QVERIFY(!rig.link.start(rig.meter.portName()));
+}
+
+QTEST_GUILESS_MAIN(TestMeterLink)
+#include "test_meterlink.moc"
