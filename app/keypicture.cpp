@@ -6,15 +6,8 @@
 #include <QPixmap>
 #include <QSvgRenderer>
 
-// Qt's resource initialiser must be called from the global namespace.
-static void initPointerResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 QCursor fingerCursor()
 {
-    initPointerResources();
     QSvgRenderer renderer(QStringLiteral(":/meter/fingercursor.svg"));
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);

@@ -10,6 +10,7 @@
 #include "samplestore.h"
 #include "startup.h"
 #include "systemgraphprinter.h"
+#include "userformats.h"
 
 #include <QApplication>
 
@@ -19,8 +20,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
 
+    // The user's formats are read once: the clock's texts, the numbers and the
+    // files follow them for the whole run.
+    const model::LocaleFormats formats;
+    model::SystemClock clock(formats);
+
     // The store and the graph settings first, before any panel exists.
-    model::SystemClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
     graph::GraphSettings settings;
@@ -36,8 +41,9 @@ int main(int argc, char** argv)
     MessageBoxSink messages;
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
-    const MainFormServices services{clock,      messages, messages,
-                                    saveDialog, printer,  model::systemDecimalSeparator()};
+    const MainFormServices services{
+        clock,      messages, messages,
+        saveDialog, printer,  output::OutputFormat::of(lang::builtEdition(), formats)};
     MainForm mainform(store, recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);

@@ -18,12 +18,6 @@
 #include <QPainter>
 #include <QScreen>
 
-// The pictures live in the app library's resources.
-static void initResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
 // The client area's own colour, seen only where no panel covers it.
@@ -33,11 +27,10 @@ const QColor clientBackground(128, 255, 255);
 
 MainForm::MainForm(model::SampleStore& store, model::Recording& recording,
                    graph::GraphSettings& settings, meterlink::MeterLink& link,
-                   const MainFormServices& services, lang::Edition edition, QWidget* parent)
+                   const MainFormServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(store), m_settings(settings),
-      m_link(link), m_services(services), m_edition(edition)
+      m_link(link), m_services(services), m_edition(services.format.edition)
 {
-    initResources();
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
     setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
@@ -48,12 +41,13 @@ MainForm::MainForm(model::SampleStore& store, model::Recording& recording,
     m_toolbar->setGeometry(panellayout::toolbar());
 
     m_tableshow = new TableShow(
-        services.decimalSeparator, [&link](std::uint8_t keyCode) { link.sendKey(keyCode); }, this);
+        services.format.decimalSeparator, [&link](std::uint8_t keyCode) { link.sendKey(keyCode); },
+        this);
     m_tableshow->setGeometry(panellayout::tableshow());
 
     m_statusfrm = new StatusFrm(
         m_store, m_settings, [this] { m_graph->frmrefresh(); }, services.clock,
-        services.decimalSeparator, m_edition, this);
+        services.format.decimalSeparator, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());
 
     m_graph = new graph::FrmGraphShow(m_store, m_settings, services.clock, services.printer,
@@ -105,14 +99,16 @@ void MainForm::showOffline()
 
 void MainForm::exportCsv()
 {
-    output::exportCsv(m_store, m_services.saveDialog, m_services.messages,
-                      [this] { m_link.resyncReception(); });
+    output::exportCsv(
+        m_store, m_services.saveDialog, m_services.messages, [this] { m_link.resyncReception(); },
+        m_services.format);
 }
 
 void MainForm::saveReport()
 {
-    output::saveReport(m_store, m_services.saveDialog, m_services.clock, m_services.messages,
-                       [this] { m_link.resyncReception(); });
+    output::saveReport(
+        m_store, m_services.saveDialog, m_services.clock, m_services.messages,
+        [this] { m_link.resyncReception(); }, m_services.format);
 }
 
 void MainForm::printGraph()

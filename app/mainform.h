@@ -2,6 +2,7 @@
 
 #include "edition.h"
 #include "meterframe.h"
+#include "outputformat.h"
 #include "toolbar.h"
 
 #include <QWidget>
@@ -39,7 +40,9 @@ struct MainFormServices
     YesNoQuestion& questions;
     output::SaveDialog& saveDialog;
     graph::GraphPrinter& printer;
-    QChar decimalSeparator;
+    // The edition, the code page and the user's decimal separator, for the
+    // panels' numbers and the files.
+    output::OutputFormat format;
 };
 
 // The one top-level window: borderless, 917 x 669 px, holding the toolbar,
@@ -51,7 +54,7 @@ class MainForm : public QWidget, public ToolbarActions
 public:
     MainForm(model::SampleStore& store, model::Recording& recording, graph::GraphSettings& settings,
              meterlink::MeterLink& link, const MainFormServices& services,
-             lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
+             QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Places the window in the middle of its screen.

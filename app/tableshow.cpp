@@ -8,12 +8,6 @@
 #include <QPalette>
 #include <QSvgRenderer>
 
-// Qt's resource initialiser must be called from the global namespace.
-static void initMeterResources()
-{
-    Q_INIT_RESOURCE(resources);
-}
-
 namespace {
 
 using model::DisplayLabel;
@@ -87,7 +81,6 @@ QFont labelFont(Face face)
 TableShow::TableShow(QChar decimalSeparator, KeyOutput keyOutput, QWidget* parent)
     : QWidget(parent), m_display(decimalSeparator), m_keyOutput(std::move(keyOutput))
 {
-    initMeterResources();
     setObjectName(QStringLiteral("tableshow"));
     setFixedSize(panelWidth, panelHeight);
 

@@ -93,7 +93,20 @@ PortLookupResult SysfsPortLookup::findPort(const QString& preferredSerial) const
     return result;
 }
 
+QString SysfsPortLookup::deviceIdentity(const QString& portName) const
+{
+    const QFileInfo node(portName);
+    return node.exists() ? node.canonicalFilePath() : QString();
+}
+
 #ifdef Q_OS_WIN
+QString RegistryPortLookup::deviceIdentity(const QString& portName) const
+{
+    const PortLookupResult found = findPort();
+    return found.status == PortLookupResult::Found && found.portName == portName ? portName
+                                                                                 : QString();
+}
+
 PortLookupResult RegistryPortLookup::findPort() const
 {
     const RegistryLookup lookup = lookupSerialcommRegistry();

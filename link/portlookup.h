@@ -28,6 +28,10 @@ public:
         Q_UNUSED(preferredSerial);
         return findPort();
     }
+    // What the port name leads to now: the same text for as long as the same
+    // device is there, another when the name now leads to another device, and
+    // an empty text when there is none.
+    virtual QString deviceIdentity(const QString& portName) const = 0;
 };
 
 // On Linux: the port named by the environment variable METER_PORT when it is
@@ -44,6 +48,8 @@ public:
 
     PortLookupResult findPort() const override;
     PortLookupResult findPort(const QString& preferredSerial) const override;
+    // The device node the path resolves to, links followed.
+    QString deviceIdentity(const QString& portName) const override;
 
 private:
     QString m_meterPort;
@@ -58,6 +64,8 @@ class RegistryPortLookup : public PortLookup
 public:
     using PortLookup::findPort;
     PortLookupResult findPort() const override;
+    // The port name while the bridge's driver still lists it.
+    QString deviceIdentity(const QString& portName) const override;
 };
 #endif
 

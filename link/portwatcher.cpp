@@ -3,8 +3,6 @@
 #include "meterlink.h"
 #include "serialcontrol.h"
 
-#include <QFileInfo>
-
 namespace meterlink {
 
 PortWatcher::PortWatcher(MeterLink& link, SerialControl& port, const PortLookup& lookup,
@@ -31,12 +29,13 @@ void PortWatcher::tick()
 {
     switch (m_state) {
     case State::Watching:
-        if (!nodeUnchanged())
+        if (!deviceUnchanged())
             portFailed();
         break;
     case State::Searching: {
         const PortLookupResult found = m_lookup.findPort(m_preferredSerial);
-        if (found.status != PortLookupResult::Found || !QFileInfo::exists(found.portName))
+        if (found.status != PortLookupResult::Found ||
+            m_lookup.deviceIdentity(found.portName).isEmpty())
             break;
         if (!m_link.reopen(found.portName))
             break;
@@ -53,7 +52,7 @@ void PortWatcher::tick()
 void PortWatcher::watch(const QString& portName)
 {
     m_portName = portName;
-    m_openedTarget = QFileInfo(portName).canonicalFilePath();
+    m_device = m_lookup.deviceIdentity(portName);
     m_state = State::Watching;
 }
 
@@ -65,12 +64,12 @@ void PortWatcher::portFailed()
     m_state = State::Searching;
 }
 
-// A node that has gone, or a path that now leads to another device node (a
-// link replaced while the port was open), means the open port is dead.
-bool PortWatcher::nodeUnchanged() const
+// A device that has gone, or a name that now leads to another device (a link
+// replaced while the port was open), means the open port is dead.
+bool PortWatcher::deviceUnchanged() const
 {
-    const QFileInfo node(m_portName);
-    return node.exists() && node.canonicalFilePath() == m_openedTarget;
+    const QString device = m_lookup.deviceIdentity(m_portName);
+    return !device.isEmpty() && device == m_device;
 }
 
 } // namespace meterlink

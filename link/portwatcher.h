@@ -11,12 +11,12 @@ namespace meterlink {
 class MeterLink;
 class SerialControl;
 
-// Keeps the link alive across unplugging: while the port is open it checks
-// once a second that the device node it was opened at is still there and
-// listens for the port's failure; a failed port is closed and the bridge is
-// then looked for once a second, preferring the same device, and reopened
-// into synchronisation. Samples and the display are never touched, so the
-// next frames simply arrive. Runs on the user-interface thread.
+// Keeps the link alive across unplugging: while the port is open it asks the
+// port lookup once a second whether the device it was opened at is still
+// there, and listens for the port's failure; a failed port is closed and the
+// bridge is then looked for once a second, preferring the same device, and
+// reopened into synchronisation. Samples and the display are never touched,
+// so the next frames simply arrive. Runs on the user-interface thread.
 class PortWatcher : public QObject
 {
     Q_OBJECT
@@ -48,14 +48,14 @@ public:
 private:
     void watch(const QString& portName);
     void portFailed();
-    bool nodeUnchanged() const;
+    bool deviceUnchanged() const;
 
     MeterLink& m_link;
     SerialControl& m_port;
     const PortLookup& m_lookup;
     QString m_preferredSerial;
-    QString m_portName;     // the path the port was opened at
-    QString m_openedTarget; // what that path resolved to when it was opened
+    QString m_portName; // the name the port was opened at
+    QString m_device;   // what the lookup said that name led to then
     State m_state = State::Watching;
     QTimer m_timer;
 };

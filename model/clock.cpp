@@ -1,41 +1,25 @@
 #include "clock.h"
 
-#include <clocale>
+#include "userformats.h"
 
 namespace model {
 
-QString SystemClock::format(const char* pattern, Cached& cache)
-{
-    const std::time_t now = std::time(nullptr);
-    // Formatting costs more than a frame's whole decoding; within one second
-    // the text cannot change.
-    if (now == cache.second)
-        return cache.text;
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buffer[128];
-    const std::size_t length = std::strftime(buffer, sizeof buffer, pattern, &local);
-    cache.second = now;
-    cache.text = QString::fromLocal8Bit(buffer, qsizetype(length));
-    return cache.text;
-}
-
+// Formatting costs more than a frame's whole decoding; within one second the
+// text cannot change.
 QString SystemClock::dateText()
 {
-    return format("%x", m_date);
+    const std::time_t now = std::time(nullptr);
+    if (now != m_date.second)
+        m_date = {now, m_formats.dateText(now)};
+    return m_date.text;
 }
 
 QString SystemClock::timeText()
 {
-    return format("%X", m_time);
-}
-
-QChar systemDecimalSeparator()
-{
-    const std::lconv* conventions = std::localeconv();
-    if (conventions && conventions->decimal_point && conventions->decimal_point[0])
-        return QString::fromLocal8Bit(conventions->decimal_point).at(0);
-    return QLatin1Char('.');
+    const std::time_t now = std::time(nullptr);
+    if (now != m_time.second)
+        m_time = {now, m_formats.timeText(now)};
+    return m_time.text;
 }
 
 } // namespace model

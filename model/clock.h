@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 #include <ctime>
 
 namespace model {
+
+class UserFormats;
 
 // The PC's clock read as texts in the user's formats. Every read looks at the
 // clock anew; a caller that wants the date and the time reads them one after
@@ -20,11 +21,11 @@ public:
     virtual QString timeText() = 0;
 };
 
-// The system clock, formatted by the C library's locale (LC_TIME): the short
-// date and the time with seconds, as the locale's %x and %X give them.
+// The system clock, in the user's formats.
 class SystemClock : public Clock
 {
 public:
+    explicit SystemClock(const UserFormats& formats) : m_formats(formats) {}
     QString dateText() override;
     QString timeText() override;
 
@@ -34,12 +35,9 @@ private:
         std::time_t second = -1;
         QString text;
     };
-    static QString format(const char* pattern, Cached& cache);
+    const UserFormats& m_formats;
     Cached m_date;
     Cached m_time;
 };
-
-// The user's decimal separator, from the C library's locale (LC_NUMERIC).
-QChar systemDecimalSeparator();
 
 } // namespace model

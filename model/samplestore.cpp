@@ -103,11 +103,6 @@ QStringView SampleStore::view(const TextRef& ref) const
     return QStringView(m_texts.data() + ref.at, qsizetype(ref.length));
 }
 
-QStringView SampleStore::dateText(int k) const
-{
-    return view(slot(k).date);
-}
-
 QStringView SampleStore::timeText(int k) const
 {
     return view(slot(k).time);

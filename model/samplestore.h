@@ -56,7 +56,6 @@ public:
     SampleRecord record(int k) const;
     std::int32_t number(int k) const { return slot(k).number; }
     double value(int k, Channel channel) const { return slot(k).value[channel]; }
-    QStringView dateText(int k) const;
     QStringView timeText(int k) const;
 
     // The fixed unit text of a channel: "m/s", "C", "CMM", "m2".

@@ -1,8 +1,5 @@
 #include "codepage.h"
 
-#include <clocale>
-#include <cstring>
-
 namespace output {
 namespace {
 
@@ -65,19 +62,9 @@ char encodeWindows1254(char16_t c)
 
 } // namespace
 
-CodePage codePageForLocale(const char* localeName)
+CodePage codePageNumbered(int ansiCodePage)
 {
-    if (!localeName)
-        return CodePage::windows1252;
-    const std::size_t languageLength = std::strcspn(localeName, "_.@");
-    if (languageLength == 2 && std::strncmp(localeName, "tr", 2) == 0)
-        return CodePage::windows1254;
-    return CodePage::windows1252;
-}
-
-CodePage systemCodePage()
-{
-    return codePageForLocale(std::setlocale(LC_CTYPE, nullptr));
+    return ansiCodePage == 1254 ? CodePage::windows1254 : CodePage::windows1252;
 }
 
 void appendEncoded(QByteArray& out, QStringView text, CodePage codePage)

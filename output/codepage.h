@@ -9,14 +9,9 @@ namespace output {
 // written: one byte per character, no byte order mark.
 enum class CodePage { windows1252, windows1254 };
 
-// The code page Windows picks from a user's language: Windows-1254 for
-// Turkish, Windows-1252 for the Western European languages and for every
-// other or unknown name. localeName is a C library locale name such as
-// "tr_TR.UTF-8"; only its language part counts.
-CodePage codePageForLocale(const char* localeName);
-
-// The code page of the C library's current LC_CTYPE locale.
-CodePage systemCodePage();
+// The code page of a Windows code page number: 1254 is Windows-1254, every
+// other number Windows-1252.
+CodePage codePageNumbered(int ansiCodePage);
 
 // Appends text to out in the code page, one byte per character; a character
 // the code page cannot hold becomes "?" (a surrogate pair is one character).

@@ -37,7 +37,6 @@ void writeCsv(EncodedLineFile& file, const model::SampleStore& store, lang::Edit
 // and found samples in the store. Sets the dialog's title (which stays for
 // the report's dialog too) and filter.
 OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog, MessageSink& messages,
-                       const std::function<void()>& resyncReception,
-                       const OutputFormat& format = OutputFormat::system());
+                       const std::function<void()>& resyncReception, const OutputFormat& format);
 
 } // namespace output

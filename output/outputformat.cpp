@@ -1,12 +1,12 @@
 #include "outputformat.h"
 
-#include "clock.h"
+#include "userformats.h"
 
 namespace output {
 
-OutputFormat OutputFormat::system()
+OutputFormat OutputFormat::of(lang::Edition edition, const model::UserFormats& formats)
 {
-    return {lang::builtEdition(), systemCodePage(), model::systemDecimalSeparator()};
+    return {edition, codePageNumbered(formats.ansiCodePage()), formats.decimalSeparator()};
 }
 
 } // namespace output

@@ -5,20 +5,25 @@
 
 #include <QChar>
 
+namespace model {
+class UserFormats;
+}
+
 namespace output {
 
 // What the report and the export take from outside the store: the edition's
 // texts, the PC's code page and the user's decimal separator (the report's
-// numbers only; the export always writes a period).
+// numbers only; the export always writes a period). The dates and times come
+// in the user's formats with the samples and from the clock.
 struct OutputFormat
 {
     lang::Edition edition = lang::Edition::English;
     CodePage codePage = CodePage::windows1252;
     QChar decimalSeparator = QLatin1Char('.');
 
-    // The built edition, and the code page and decimal separator of the C
-    // library's current locale, read now.
-    static OutputFormat system();
+    // The edition's, with the code page and decimal separator of the user's
+    // formats; built once at start-up.
+    static OutputFormat of(lang::Edition edition, const model::UserFormats& formats);
 };
 
 } // namespace output

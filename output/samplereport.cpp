@@ -12,10 +12,7 @@ namespace output {
 
 QString valueText(double value, QChar decimalSeparator)
 {
-    QString text = model::numberText(value, decimalSeparator);
-    if (value < 1 && text.startsWith(decimalSeparator))
-        text.prepend(QLatin1Char('0'));
-    return text;
+    return model::numberText(value, decimalSeparator);
 }
 
 void reportSampleLine(ZoneLine& line, const model::SampleRecord& sample, QChar decimalSeparator)

@@ -44,6 +44,6 @@ void writeReport(EncodedLineFile& file, const model::SampleStore& store, model::
 // dialog keeps whatever title it had.
 OutputResult saveReport(const model::SampleStore& store, SaveDialog& dialog, model::Clock& clock,
                         MessageSink& messages, const std::function<void()>& resyncReception,
-                        const OutputFormat& format = OutputFormat::system());
+                        const OutputFormat& format);
 
 } // namespace output

@@ -23,9 +23,8 @@ public:
     // empty text when the user cancelled or chose nothing.
     virtual QString showSave() = 0;
 
-    // The two halves of a filter text: "csv files (*.csv)" and "*.csv".
+    // The description half of a filter text: "csv files (*.csv)".
     static QString filterDescription(const QString& filter) { return filter.section(u'|', 0, 0); }
-    static QString filterPattern(const QString& filter) { return filter.section(u'|', 1); }
 };
 
 } // namespace output

@@ -42,7 +42,9 @@ struct EditionWindow
         store.initialiseStore();
         form = std::make_unique<MainForm>(
             store, recording, settings, link,
-            MainFormServices{clock, silent, silent, silent, silent, QLatin1Char('.')}, edition);
+            MainFormServices{
+                clock, silent, silent, silent, silent,
+                output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')}});
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;
             const meterlink::MeterFrame frame =

@@ -80,8 +80,11 @@ struct Window
     RecordedQuestions questions;
     CancelledDialog dialog;
     NoPrinter printer;
-    MainForm form{store, recording, settings, link,
-                  MainFormServices{clock, questions, questions, dialog, printer, QLatin1Char('.')}};
+    MainForm form{
+        store, recording, settings, link,
+        MainFormServices{clock, questions, questions, dialog, printer,
+                         output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
+                                              QLatin1Char('.')}}};
 };
 
 } // namespace

@@ -21,6 +21,7 @@ class GivenLookup : public PortLookup
 public:
     explicit GivenLookup(PortLookupResult result) : m_result(std::move(result)) {}
     PortLookupResult findPort() const override { return m_result; }
+    QString deviceIdentity(const QString& portName) const override { return portName; }
 
 private:
     PortLookupResult m_result;

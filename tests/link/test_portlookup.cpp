@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +79,7 @@ private slots:
     void findsTheBridgeInSysfs();
     void meterPortOverridesTheLookup();
     void prefersTheBridgeWithTheSameSerialNumber();
+    void deviceIdentityFollowsTheNode();
 };
 
 void TestPortLookup::comPortNumber_data()
@@ -163,6 +165,29 @@ void TestPortLookup::prefersTheBridgeWithTheSameSerialNumber()
     QCOMPARE(lookup.findPort().serialNumber, QStringLiteral("A1"));
     QCOMPARE(lookup.findPort(QStringLiteral("B2")).portName, QStringLiteral("/dev/ttyUSB1"));
     QCOMPARE(lookup.findPort(QStringLiteral("gone")).portName, QStringLiteral("/dev/ttyUSB0"));
+}
+
+void TestPortLookup::deviceIdentityFollowsTheNode()
+{
+    // The name the port was opened at is a link, as METER_PORT may name one.
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("pts1"));
+    const QString second = dir.filePath(QStringLiteral("pts2"));
+    const QString name = dir.filePath(QStringLiteral("meter"));
+    for (const QString& node : {first, second}) {
+        QFile file(node);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const SysfsPortLookup lookup(name);
+    QCOMPARE(lookup.deviceIdentity(name), QString());
+    QVERIFY(QFile::link(first, name));
+    const QString opened = lookup.deviceIdentity(name);
+    QCOMPARE(opened, QFileInfo(first).canonicalFilePath());
+    QVERIFY(QFile::remove(name));
+    QVERIFY(QFile::link(second, name));
+    QVERIFY(lookup.deviceIdentity(name) != opened);
+    QVERIFY(QFile::remove(second));
+    QCOMPARE(lookup.deviceIdentity(name), QString());
 }
 
 QTEST_APPLESS_MAIN(TestPortLookup)

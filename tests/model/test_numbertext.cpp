@@ -1,5 +1,6 @@
 #include "clock.h"
 #include "numbertext.h"
+#include "userformats.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void truncatedText();
     void clockFollowsTheUserLocale_data();
     void clockFollowsTheUserLocale();
+    void codePageFollowsTheLanguage_data();
+    void codePageFollowsTheLanguage();
     void cleanup() { std::setlocale(LC_ALL, "C"); }
 };
 
@@ -102,12 +105,34 @@ void TestNumberText::clockFollowsTheUserLocale()
     if (!std::setlocale(LC_ALL, locale.toLatin1().constData()))
         QSKIP(qPrintable(QStringLiteral("locale %1 is not installed; the test command generates it")
                              .arg(locale)));
-    SystemClock clock;
+    const LocaleFormats formats;
+    SystemClock clock(formats);
     QVERIFY2(QRegularExpression(datePattern).match(clock.dateText()).hasMatch(),
              qPrintable(clock.dateText()));
     QVERIFY2(QRegularExpression(timePattern).match(clock.timeText()).hasMatch(),
              qPrintable(clock.timeText()));
-    QCOMPARE(systemDecimalSeparator(), separator.at(0));
+    QCOMPARE(formats.decimalSeparator(), separator.at(0));
+}
+
+void TestNumberText::codePageFollowsTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("Turkish UTF-8") << QByteArray("tr_TR.UTF-8") << 1254;
+    QTest::newRow("Turkish of Cyprus") << QByteArray("tr_CY.UTF-8") << 1254;
+    QTest::newRow("bare tr") << QByteArray("tr") << 1254;
+    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << 1252;
+    QTest::newRow("English") << QByteArray("en_US.UTF-8") << 1252;
+    QTest::newRow("C locale") << QByteArray("C") << 1252;
+    QTest::newRow("a language that starts with tr") << QByteArray("trv_TW") << 1252;
+}
+
+void TestNumberText::codePageFollowsTheLanguage()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(int, expected);
+    QCOMPARE(ansiCodePageForLocale(locale.constData()), expected);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -7,6 +7,7 @@
 #include "samplestore.h"
 #include "scriptedsavedialog.h"
 #include "texts.h"
+#include "userformats.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,8 +236,8 @@ void TestOutputFiles::writtenFilesMatchWorkedExamples()
     const QString path = dir.filePath(QStringLiteral("samples"));
     ScriptedSaveDialog dialog(m_log);
     dialog.answer = path;
-    output::OutputFormat format = output::OutputFormat::system();
-    format.edition = edition;
+    const model::LocaleFormats formats;
+    output::OutputFormat format = output::OutputFormat::of(edition, formats);
 
     QCOMPARE(run(operation, dialog, clock, format), OutputResult::written);
     QCOMPARE(readAll(path), expected);

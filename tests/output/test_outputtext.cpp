@@ -31,8 +31,6 @@ private slots:
     void csvSampleLine();
     void encoding_data();
     void encoding();
-    void codePageForLocale_data();
-    void codePageForLocale();
 };
 
 // Items: "t:" a text, "n:" a whole number, "v:" a value by the value text
@@ -229,29 +227,6 @@ void TestOutputText::encoding()
     QFETCH(QByteArray, expected);
 
     QCOMPARE(output::encoded(text, codePage), expected);
-}
-
-void TestOutputText::codePageForLocale_data()
-{
-    QTest::addColumn<QByteArray>("locale");
-    QTest::addColumn<CodePage>("expected");
-
-    QTest::newRow("Turkish UTF-8") << QByteArray("tr_TR.UTF-8") << CodePage::windows1254;
-    QTest::newRow("Turkish of Cyprus") << QByteArray("tr_CY.UTF-8") << CodePage::windows1254;
-    QTest::newRow("bare tr") << QByteArray("tr") << CodePage::windows1254;
-    QTest::newRow("German") << QByteArray("de_DE.UTF-8") << CodePage::windows1252;
-    QTest::newRow("English") << QByteArray("en_US.UTF-8") << CodePage::windows1252;
-    QTest::newRow("C locale") << QByteArray("C") << CodePage::windows1252;
-    QTest::newRow("a language that starts with tr")
-        << QByteArray("trv_TW") << CodePage::windows1252;
-}
-
-void TestOutputText::codePageForLocale()
-{
-    QFETCH(QByteArray, locale);
-    QFETCH(CodePage, expected);
-
-    QCOMPARE(output::codePageForLocale(locale.constData()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestOutputText)
