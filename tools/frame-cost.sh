@@ -130,17 +130,17 @@ instructions=$(awk '/^(summary|totals):/ { print $2; exit }' "$dump")
 sent=$((last - first))
 [ "$sent" -gt 0 ] || { echo "no frames were sent while counting" >&2; exit 1; }
 
-# Per function: inclusive cost of the program's own functions and of the
+# Per function (head ends the listings early, so their pipes may break): inclusive cost of the program's own functions and of the
 # painting and text calls they lead to; self cost of everything. The frames
 # that stay on the stack for the whole run (main, the event loop) are left out.
 per_frame() { awk -v n="$sent" '{ c = $1; gsub(",", "", c); printf "%9d/frame  %s\n", c / n, $0 }'; }
 callgrind_annotate --inclusive=yes --threshold=100 --auto=no "$dump" |
     grep -E '^ *[0-9,]+ \( *[0-9.]+%\)  ' | grep -v 'PROGRAM TOTALS' |
     grep -E '(graph::|model::|meterlink::|MainForm|StatusFrm|TableShow|paintEvent|::draw|setText|flush|QBackingStore|QWidgetRepaintManager::paintAndFlush)' |
-    head -n "$top_n" | per_frame >"$out/top-inclusive.txt"
+    head -n "$top_n" | per_frame >"$out/top-inclusive.txt" || true
 callgrind_annotate --threshold=100 --auto=no "$dump" |
     grep -E '^ *[0-9,]+ \( *[0-9.]+%\)  ' | grep -v 'PROGRAM TOTALS' |
-    grep -vE '\( *(9[0-9]|100)\.[0-9]+%\)' | head -n "$top_n" | per_frame >"$out/top-self.txt"
+    grep -vE '\( *(9[0-9]|100)\.[0-9]+%\)' | head -n "$top_n" | per_frame >"$out/top-self.txt" || true
 
 echo "dump: $dump"
 echo "top functions by inclusive cost:"
