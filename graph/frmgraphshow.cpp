@@ -86,11 +86,13 @@ FrmGraphShow::FrmGraphShow(model::SampleStore& store, GraphSettings& settings, m
 
     buildCaptions();
 
-    m_picture = new PlotArea(m_plotter.blankImage(), this);
+    m_picture = new PlotArea(
+        m_plotter.blankImage(devicePixelRatioF()), [this] { plot(); }, this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->move(plotOrigin);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
+    m_shown = PlotContent::of(std::nullopt, m_settings);
 
     const QFont font = captionFont(m_edition);
     // Value labels, right-aligned against the plot's left edge, top label first.
@@ -202,7 +204,11 @@ void FrmGraphShow::buildCaptions()
 void FrmGraphShow::graphnewdata()
 {
     const int count = m_store.count();
-    m_count->setText(QString::number(count));
+    // The count stays once the store is full; setText with a line edit's own
+    // text can still repaint it.
+    const QString countText = QString::number(count);
+    if (m_count->text() != countText)
+        m_count->setText(countText);
     if (count == 1) {
         const QString date = m_clock.dateText();
         m_startTime->setText(date + QLatin1Char(' ') + m_clock.timeText());
@@ -214,13 +220,13 @@ void FrmGraphShow::graphnewdata()
         m_scroll->setValue(m_navigation.position());
     }
     if (moved)
-        scrollChanged(m_navigation.position());
-    frmrefresh();
+        m_navigation.positionChanged(m_navigation.position(), count);
+    plot(Redraw::NewSamples);
 }
 
 void FrmGraphShow::frmrefresh()
 {
-    plot();
+    plot(Redraw::Full);
 }
 
 void FrmGraphShow::scrollChanged(int position)
@@ -240,11 +246,25 @@ void FrmGraphShow::rangeChosen()
     plot();
 }
 
-void FrmGraphShow::plot()
+void FrmGraphShow::plot(Redraw redraw)
 {
     const std::optional<GraphView> view = m_navigation.view(m_store.count());
-    m_plotter.draw(m_picture->image(), m_store, m_settings, view);
-    m_picture->update();
+    const PlotContent wanted = PlotContent::of(view, m_settings);
+    QImage& image = m_picture->image();
+    if (!m_picture->imageFitsScreen()) {
+        image = m_plotter.blankImage(m_picture->screenRatio(), m_picture->screenFormat());
+        redraw = Redraw::Full;
+    }
+    if (redraw == Redraw::NewSamples && m_shown == wanted) {
+        // Nothing new in view: a held screen that is full already.
+    } else if (redraw == Redraw::NewSamples && extendsDrawing(m_shown, wanted)) {
+        m_picture->update(
+            m_plotter.extend(image, m_store, m_settings, *view, m_shown.view->length));
+    } else {
+        m_plotter.draw(image, m_store, m_settings, view);
+        m_picture->update();
+    }
+    m_shown = wanted;
     if (!view)
         return;
     const std::array<int, timeLabelCount> samples = timeLabelSamples(*view);
