@@ -248,8 +248,15 @@ void StatusFrm::buildNotice()
 void StatusFrm::showExtremes()
 {
     m_model.showExtremes(m_store);
-    for (int n = 1; n <= model::StatusModel::fieldCount; ++n)
-        m_fields[std::size_t(n - 1)]->setText(m_model.field(n));
+    for (int n = 1; n <= model::StatusModel::fieldCount; ++n) {
+        // setText with a line edit's own text still repaints it when its
+        // cursor is not at the end or text is selected; a field the user
+        // typed into gets the extreme back.
+        QLineEdit* field = m_fields[std::size_t(n - 1)];
+        const QString& text = m_model.field(n);
+        if (field->text() != text)
+            field->setText(text);
+    }
 }
 
 void StatusFrm::showStoreFull(int samples)
