@@ -3,6 +3,7 @@
 #include "captionlayout.h"
 #include "captionstyle.h"
 #include "clock.h"
+#include "fieldstyle.h"
 #include "graphprinter.h"
 #include "messagesink.h"
 #include "plotarea.h"
@@ -63,10 +64,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry)
+QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry, QStyle* style)
 {
     auto* field = new QLineEdit(QStringLiteral("0"), parent);
     field->setObjectName(name);
+    field->setStyle(style);
     field->setReadOnly(true);
     field->setGeometry(geometry);
     return field;
@@ -186,8 +188,11 @@ void FrmGraphShow::buildCaptions()
     m_range->setEditText(QStringLiteral("6000"));
     connect(m_range, &QComboBox::activated, this, &FrmGraphShow::rangeChosen);
 
-    m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox));
-    m_count = makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox));
+    auto* fieldStyle = new FieldStyle(this);
+    m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox),
+                            fieldStyle);
+    m_count =
+        makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox), fieldStyle);
 
     // A caption of the top row ends a few pixels before the control it names
     // and, where its text needs more room, reaches further to the left.
