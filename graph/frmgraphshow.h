@@ -45,6 +45,7 @@ public:
     void graphnewdata();
 
     // Redraws the current view whole: when a channel's visibility changes.
+    // New samples go through graphnewdata, which draws only what they add.
     void frmrefresh();
 
     // Prints the window on one landscape page of the default printer and shows
