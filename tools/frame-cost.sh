@@ -134,13 +134,15 @@ sent=$((last - first))
 # painting and text calls they lead to; self cost of everything. The frames
 # that stay on the stack for the whole run (main, the event loop) are left out.
 per_frame() { awk -v n="$sent" '{ c = $1; gsub(",", "", c); printf "%9d/frame  %s\n", c / n, $0 }'; }
+# A function with inlined parts is listed once per source file: keep its first line.
+once() { awk '{ key = $0; sub(/^[^)]*\)  [^:]*:/, "", key); sub(/ \[[^]]*\]$/, "", key); if (!seen[key]++) print }'; }
 callgrind_annotate --inclusive=yes --threshold=100 --auto=no "$dump" |
     grep -E '^ *[0-9,]+ \( *[0-9.]+%\)  ' | grep -v 'PROGRAM TOTALS' |
     grep -E '(graph::|model::|meterlink::|MainForm|StatusFrm|TableShow|paintEvent|::draw|setText|flush|QBackingStore|QWidgetRepaintManager::paintAndFlush)' |
-    head -n "$top_n" | per_frame >"$out/top-inclusive.txt" || true
+    once | head -n "$top_n" | per_frame >"$out/top-inclusive.txt" || true
 callgrind_annotate --threshold=100 --auto=no "$dump" |
     grep -E '^ *[0-9,]+ \( *[0-9.]+%\)  ' | grep -v 'PROGRAM TOTALS' |
-    grep -vE '\( *(9[0-9]|100)\.[0-9]+%\)' | head -n "$top_n" | per_frame >"$out/top-self.txt" || true
+    grep -vE '\( *(9[0-9]|100)\.[0-9]+%\)' | once | head -n "$top_n" | per_frame >"$out/top-self.txt" || true
 
 echo "dump: $dump"
 echo "top functions by inclusive cost:"
