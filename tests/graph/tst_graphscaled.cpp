@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace graph;
 
 namespace {
@@ -20,6 +22,14 @@ std::array<float, 4> flatVelocity(int k)
     return {1500.0f, swing, 7500.0f - swing, 4000.0f};
 }
 
+// The picture of the 100 % window test, for a reviewer to compare.
+std::array<float, 4> wave(int k)
+{
+    const double t = k / 25.0;
+    return {float(3000 + 2500 * std::sin(t)), float(1500 + 1000 * std::cos(t * 0.7)),
+            float(4500 + 800 * std::sin(t * 1.9)), float(2000 + 50 * (k % 40))};
+}
+
 } // namespace
 
 class TestGraphScaled : public QObject
@@ -28,6 +38,7 @@ class TestGraphScaled : public QObject
 private slots:
     void plotIsDrawnInDevicePixels();
     void printingSendsTheWholeWindowAtTheScreensRatio();
+    void renderWindow();
 };
 
 void TestGraphScaled::plotIsDrawnInDevicePixels()
@@ -64,6 +75,16 @@ void TestGraphScaled::printingSendsTheWholeWindowAtTheScreensRatio()
     QCOMPARE(page.size(), QSize(1444, 958));
     QCOMPARE(page.copy(128, 128, 1264, 712), before.convertToFormat(QImage::Format_RGB32));
     QCOMPARE(rig.window.plotImage(), before);
+}
+
+void TestGraphScaled::renderWindow()
+{
+    GraphRig rig;
+    rig.feed(400, wave);
+    const QString file =
+        QStringLiteral(METER_ARTIFACTS_DIR "/graph-window-%1-200-percent.png")
+            .arg(QString::fromLatin1(lang::editionName(lang::builtEdition())).toLower());
+    QVERIFY(rig.window.grab().save(file));
 }
 
 int main(int argc, char** argv)
