@@ -2,6 +2,7 @@
 
 #include "captionstyle.h"
 #include "clock.h"
+#include "fieldstyle.h"
 #include "graphsettings.h"
 #include "samplestore.h"
 #include "texts.h"
@@ -186,6 +187,7 @@ void StatusFrm::buildRows()
     const std::array<int, 3> columnWidths{extremeFieldWidth, extremeFieldWidth, unitFieldWidth};
 
     const QFontMetrics metrics(font);
+    auto* fieldStyle = new FieldStyle(this);
     for (Channel channel : model::allChannels) {
         const auto row = std::size_t(channel);
         const int rowTop = rowTops[row] / 15;
@@ -212,6 +214,7 @@ void StatusFrm::buildRows()
             const int n = model::StatusModel::fieldNumber(StatusColumn(column), channel);
             auto* field = new QLineEdit(m_model.field(n), this);
             field->setObjectName(QStringLiteral("Text%1").arg(n));
+            field->setStyle(fieldStyle);
             field->setAlignment(Qt::AlignCenter);
             field->setGeometry(centre - width / 2, rowTop - fieldRaise, width, fieldHeight);
             if (channel != model::area)
@@ -248,8 +251,15 @@ void StatusFrm::buildNotice()
 void StatusFrm::showExtremes()
 {
     m_model.showExtremes(m_store);
-    for (int n = 1; n <= model::StatusModel::fieldCount; ++n)
-        m_fields[std::size_t(n - 1)]->setText(m_model.field(n));
+    for (int n = 1; n <= model::StatusModel::fieldCount; ++n) {
+        // setText with a line edit's own text still repaints it when its
+        // cursor is not at the end or text is selected; a field the user
+        // typed into gets the extreme back.
+        QLineEdit* field = m_fields[std::size_t(n - 1)];
+        const QString& text = m_model.field(n);
+        if (field->text() != text)
+            field->setText(text);
+    }
 }
 
 void StatusFrm::showStoreFull(int samples)

@@ -42,7 +42,8 @@ public:
               std::function<void()> frmrefresh, model::Clock& clock, QChar decimalSeparator,
               lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
 
-    // Called by the main window right after each appended sample.
+    // Called by the main window right after each appended sample. Only the
+    // fields whose text changes are set (and repainted).
     void showExtremes();
 
     // Called once when the store has reached its capacity and recording has

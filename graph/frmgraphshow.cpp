@@ -3,6 +3,7 @@
 #include "captionlayout.h"
 #include "captionstyle.h"
 #include "clock.h"
+#include "fieldstyle.h"
 #include "graphprinter.h"
 #include "messagesink.h"
 #include "plotarea.h"
@@ -63,10 +64,11 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, con
     return label;
 }
 
-QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry)
+QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry, QStyle* style)
 {
     auto* field = new QLineEdit(QStringLiteral("0"), parent);
     field->setObjectName(name);
+    field->setStyle(style);
     field->setReadOnly(true);
     field->setGeometry(geometry);
     return field;
@@ -86,11 +88,13 @@ FrmGraphShow::FrmGraphShow(model::SampleStore& store, GraphSettings& settings, m
 
     buildCaptions();
 
-    m_picture = new PlotArea(m_plotter.blankImage(), this);
+    m_picture = new PlotArea(
+        m_plotter.blankImage(devicePixelRatioF()), [this] { plot(); }, this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->move(plotOrigin);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
+    m_shown = PlotContent::of(std::nullopt, m_settings);
 
     const QFont font = captionFont(m_edition);
     // Value labels, right-aligned against the plot's left edge, top label first.
@@ -184,8 +188,11 @@ void FrmGraphShow::buildCaptions()
     m_range->setEditText(QStringLiteral("6000"));
     connect(m_range, &QComboBox::activated, this, &FrmGraphShow::rangeChosen);
 
-    m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox));
-    m_count = makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox));
+    auto* fieldStyle = new FieldStyle(this);
+    m_startTime = makeField(this, QStringLiteral("starttimetext"), pixelRect(layout.startTimeBox),
+                            fieldStyle);
+    m_count =
+        makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox), fieldStyle);
 
     // A caption of the top row ends a few pixels before the control it names
     // and, where its text needs more room, reaches further to the left.
@@ -202,7 +209,11 @@ void FrmGraphShow::buildCaptions()
 void FrmGraphShow::graphnewdata()
 {
     const int count = m_store.count();
-    m_count->setText(QString::number(count));
+    // The count stays once the store is full; setText with a line edit's own
+    // text can still repaint it.
+    const QString countText = QString::number(count);
+    if (m_count->text() != countText)
+        m_count->setText(countText);
     if (count == 1) {
         const QString date = m_clock.dateText();
         m_startTime->setText(date + QLatin1Char(' ') + m_clock.timeText());
@@ -214,13 +225,13 @@ void FrmGraphShow::graphnewdata()
         m_scroll->setValue(m_navigation.position());
     }
     if (moved)
-        scrollChanged(m_navigation.position());
-    frmrefresh();
+        m_navigation.positionChanged(m_navigation.position(), count);
+    plot(Redraw::NewSamples);
 }
 
 void FrmGraphShow::frmrefresh()
 {
-    plot();
+    plot(Redraw::Full);
 }
 
 void FrmGraphShow::scrollChanged(int position)
@@ -240,11 +251,25 @@ void FrmGraphShow::rangeChosen()
     plot();
 }
 
-void FrmGraphShow::plot()
+void FrmGraphShow::plot(Redraw redraw)
 {
     const std::optional<GraphView> view = m_navigation.view(m_store.count());
-    m_plotter.draw(m_picture->image(), m_store, m_settings, view);
-    m_picture->update();
+    const PlotContent wanted = PlotContent::of(view, m_settings);
+    QImage& image = m_picture->image();
+    if (!m_picture->imageFitsScreen()) {
+        image = m_plotter.blankImage(m_picture->screenRatio(), m_picture->screenFormat());
+        redraw = Redraw::Full;
+    }
+    if (redraw == Redraw::NewSamples && m_shown == wanted) {
+        // Nothing new in view: a held screen that is full already.
+    } else if (redraw == Redraw::NewSamples && extendsDrawing(m_shown, wanted)) {
+        m_picture->update(
+            m_plotter.extend(image, m_store, m_settings, *view, m_shown.view->length));
+    } else {
+        m_plotter.draw(image, m_store, m_settings, view);
+        m_picture->update();
+    }
+    m_shown = wanted;
     if (!view)
         return;
     const std::array<int, timeLabelCount> samples = timeLabelSamples(*view);

@@ -4,6 +4,7 @@
 #include "graphnavigation.h"
 #include "graphplotter.h"
 #include "graphsettings.h"
+#include "plotcontent.h"
 
 #include <QWidget>
 
@@ -39,25 +40,31 @@ public:
 
     // The graph's part of appending a sample: called once per sample after the
     // store has counted it. Sets the count and (for the first sample) the start
-    // time, moves the scroll bar, then redraws.
+    // time, moves the scroll bar, then brings the plot up to date: while the
+    // view only grows, by drawing the new segment alone.
     void graphnewdata();
 
-    // Redraws the current view: after every sample and when a channel's
-    // visibility changes.
+    // Redraws the current view whole: when a channel's visibility changes.
+    // New samples go through graphnewdata, which draws only what they add.
     void frmrefresh();
 
     // Prints the window on one landscape page of the default printer and shows
     // the same drawing afterwards. A failure is reported to the user here.
     void printsub();
 
-    // The plot area's retained drawing.
+    // The plot area's retained drawing, at the screen's device pixel ratio.
     const QImage& plotImage() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void plot();
+    // Full draws the plot anew. NewSamples, after samples came in, draws only
+    // the segments they add to the view, or nothing when the view stayed;
+    // anything else (a page turn, a new scroll position, range or channel
+    // choice) is drawn anew.
+    enum class Redraw { Full, NewSamples };
+    void plot(Redraw redraw = Redraw::Full);
     void scrollChanged(int position);
     void rangeChosen();
     void buildCaptions();
@@ -70,6 +77,8 @@ private:
     const lang::Edition m_edition;
     GraphNavigation m_navigation;
     GraphPlotter m_plotter;
+    // What the plot area's image shows.
+    PlotContent m_shown;
 
     PlotArea* m_picture = nullptr;
     QComboBox* m_range = nullptr;

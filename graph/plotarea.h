@@ -3,24 +3,37 @@
 #include <QImage>
 #include <QWidget>
 
+#include <functional>
+
 namespace graph {
 
 // The plot area Picture1: shows the retained image that the plot routine
-// draws into. Painting only copies the image; it never draws traces.
+// draws into. Painting only copies the image; it never draws traces. The
+// image is kept at the widget's device pixel ratio and in the format of the
+// window's backing store, so that the copy is a plain one.
 class PlotArea : public QWidget
 {
     Q_OBJECT
 public:
-    explicit PlotArea(const QImage& initial, QWidget* parent = nullptr);
+    // redrawAll draws the whole plot into image() anew; it is called while
+    // painting when the image no longer fits the screen (another device pixel
+    // ratio or backing store format).
+    PlotArea(const QImage& initial, std::function<void()> redrawAll, QWidget* parent = nullptr);
 
     QImage& image() { return m_image; }
     const QImage& image() const { return m_image; }
+
+    // The ratio and format the image should have on the screen the widget is on.
+    qreal screenRatio() const { return devicePixelRatioF(); }
+    QImage::Format screenFormat() const;
+    bool imageFitsScreen() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QImage m_image;
+    std::function<void()> m_redrawAll;
 };
 
 } // namespace graph

@@ -1,5 +1,6 @@
-// Speed of the graph: one full redraw of a full view, and the graph's whole
-// share of one appended sample with the store at its limit.
+// Speed of the graph: one full redraw of a full view, the drawing of one new
+// segment while following, and the graph's whole share of one appended sample
+// with the store at its limit.
 #include "clock.h"
 #include "frmgraphshow.h"
 #include "graphplotter.h"
@@ -66,8 +67,33 @@ void fullRedraw(benchmark::State& state)
 }
 BENCHMARK(fullRedraw)->Unit(benchmark::kMicrosecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
+// Following: a view of 120 samples drawn, the 121st added by extend(). Each
+// run first puts back the 120-sample drawing outside the timing.
+void extendOneSegment(benchmark::State& state)
+{
+    BenchClock clock;
+    model::SampleStore store(clock);
+    fill(store, 1000);
+    const graph::GraphSettings settings;
+    graph::GraphPlotter plotter(Qt::white, Qt::black);
+    QImage drawn = plotter.blankImage();
+    plotter.draw(drawn, store, settings, graph::GraphView{420, 120});
+    QImage image = drawn;
+    for (auto _ : state) {
+        state.PauseTiming();
+        image = drawn.copy();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(plotter.extend(image, store, settings, {420, 121}, 120));
+    }
+}
+BENCHMARK(extendOneSegment)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+
 // graphnewdata at N = 50000 while following, with the shown window repainting
-// its plot area afterwards.
+// afterwards. A full store takes no more samples: the view stays, so nothing
+// is drawn again.
 void graphnewdataAtFullStore(benchmark::State& state)
 {
     BenchClock clock;

@@ -5,6 +5,7 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "paintrecorder.h"
 #include "ptypair.h"
 #include "qtserialcontrol.h"
 #include "recording.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -97,6 +99,7 @@ private slots:
     void panelsTileTheWindow();
     void windowIsBorderlessAndTitled();
     void everyPanelShowsAnAcceptedFrame();
+    void aRepeatedReadingRepaintsOnlyTheCount();
     void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
     void closingAsksToSaveOnlyWithData_data();
@@ -153,6 +156,28 @@ void TestMainForm::everyPanelShowsAnAcceptedFrame()
     window.form.showOffline();
     QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("OFF"));
     QCOMPARE(window.form.findChild<QLabel*>("SECONDLABEL")->text(), QStringLiteral("LINE"));
+}
+
+void TestMainForm::aRepeatedReadingRepaintsOnlyTheCount()
+{
+    Window window;
+    // The clock's own ticks aside.
+    window.form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+    for (int k = 0; k < 30; ++k)
+        window.append(3.0f + float(k % 7));
+    window.append(4.25f);
+    repaintChanged();
+    PaintRecorder recorder;
+    recorder.watchAll<QLabel>(&window.form);
+    recorder.watchAll<QLineEdit>(&window.form);
+
+    // The same reading again: the display, the extremes and the time labels
+    // stay; only the sample count moves on.
+    window.append(4.25f);
+    repaintChanged();
+    QCOMPARE(recorder.painted(), QStringList{"NumberofAlltext"});
 }
 
 void TestMainForm::checkBoxRemovesAndRestoresItsTraceAtOnce()

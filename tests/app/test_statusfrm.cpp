@@ -2,6 +2,7 @@
 
 #include "framebuilder.h"
 #include "graphsettings.h"
+#include "paintrecorder.h"
 #include "samplestore.h"
 #include "testclock.h"
 #include "texts.h"
@@ -95,6 +96,8 @@ private slots:
     void extremes_data();
     void extremes();
     void typedTextIsReplacedAtNextSample();
+    void onlyFieldsWhoseTextChangesRepaint_data();
+    void onlyFieldsWhoseTextChangesRepaint();
     void checkBoxSetsItsChannelThenRedraws_data();
     void checkBoxSetsItsChannelThenRedraws();
     void clockTicksWithoutMeterAndFieldsStayZero();
@@ -153,6 +156,54 @@ void TestStatusFrm::typedTextIsReplacedAtNextSample()
 
     panel.append({3.0f, 22.0f, 4.5f, 0.12f});
     QCOMPARE(text6->text(), QStringLiteral("21.5"));
+}
+
+void TestStatusFrm::onlyFieldsWhoseTextChangesRepaint_data()
+{
+    using model::StatusColumn;
+    const auto field = [](StatusColumn column, model::Channel channel) {
+        return QStringLiteral("Text%1").arg(model::StatusModel::fieldNumber(column, channel));
+    };
+    QTest::addColumn<Channels>("next");
+    QTest::addColumn<bool>("cursorMoved"); // in Text1, as a click into it leaves it
+    QTest::addColumn<QStringList>("repainted");
+    // After {3.2, 21.5, 4.5, 0.12} and {3.0, 22.0, 4.5, 0.12}.
+    QTest::newRow("the same sample again")
+        << Channels{3.0f, 22.0f, 4.5f, 0.12f} << false << QStringList{};
+    QTest::newRow("the same sample, cursor moved in a field")
+        << Channels{3.0f, 22.0f, 4.5f, 0.12f} << true << QStringList{};
+    QTest::newRow("values between the extremes")
+        << Channels{3.1f, 21.7f, 4.5f, 0.12f} << true << QStringList{};
+    QTest::newRow("a new velocity maximum")
+        << Channels{3.5f, 21.7f, 4.5f, 0.12f} << false
+        << QStringList{field(StatusColumn::maximum, model::velocity)};
+    QTest::newRow("a new temperature minimum and flow maximum")
+        << Channels{3.1f, 20.0f, 4.75f, 0.12f} << true
+        << QStringList{field(StatusColumn::maximum, model::flow),
+                       field(StatusColumn::minimum, model::temperature)};
+}
+
+void TestStatusFrm::onlyFieldsWhoseTextChangesRepaint()
+{
+    QFETCH(Channels, next);
+    QFETCH(bool, cursorMoved);
+    QFETCH(QStringList, repainted);
+    Panel panel;
+    panel.frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.frm.get()));
+    panel.append({3.2f, 21.5f, 4.5f, 0.12f});
+    panel.append({3.0f, 22.0f, 4.5f, 0.12f});
+    if (cursorMoved)
+        panel.child<QLineEdit>(QStringLiteral("Text1"))->setCursorPosition(1);
+    repaintChanged();
+    PaintRecorder recorder;
+    recorder.watchAll<QLineEdit>(panel.frm.get());
+
+    panel.append(next);
+    repaintChanged();
+    QStringList expected = repainted;
+    expected.sort();
+    QCOMPARE(recorder.painted(), expected);
 }
 
 void TestStatusFrm::checkBoxSetsItsChannelThenRedraws_data()

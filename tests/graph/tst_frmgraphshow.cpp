@@ -1,8 +1,11 @@
 #include "frmgraphshow.h"
 #include "graphfixture.h"
+#include "graphrig.h"
+#include "paintrecorder.h"
 #include "texts.h"
 
 #include <QAbstractItemView>
+#include <QBackingStore>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,47 +22,6 @@ Q_DECLARE_METATYPE(lang::Edition)
 namespace {
 
 const QRgb red = qRgb(255, 0, 0);
-
-// A store, its settings and a shown graph window, fed sample by sample.
-struct GraphRig
-{
-    explicit GraphRig(lang::Edition edition = lang::builtEdition())
-        : store(clock), window(store, settings, clock, printer, sink, edition)
-    {
-        window.show();
-    }
-    void feed(int count, const SampleValues& values = constantValues)
-    {
-        fillStore(store, clock, count, values, [this] { window.graphnewdata(); });
-    }
-    template <typename T> T* child(const char* name)
-    {
-        T* widget = window.findChild<T*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no child %s", name);
-        return widget;
-    }
-    QStringList labelTexts(const char* prefix, int count)
-    {
-        QStringList texts;
-        for (int i = 0; i < count; ++i)
-            texts << child<QLabel>(QString("%1%2").arg(prefix).arg(i).toLatin1())->text();
-        return texts;
-    }
-    QStringList valueLabels()
-    {
-        QStringList texts = labelTexts("Label_Range", 7);
-        std::reverse(texts.begin(), texts.end());
-        return texts;
-    }
-
-    FixedClock clock;
-    model::SampleStore store;
-    GraphSettings settings;
-    FakePrinter printer;
-    RecordingSink sink;
-    FrmGraphShow window;
-};
 
 std::array<float, 4> wave(int k)
 {
@@ -99,6 +61,9 @@ private slots:
     void printFailureRestoresAndReports_data();
     void printFailureRestoresAndReports();
     void printSendsTheWholeWindow();
+    void followingRepaintsOnlyTheNewSegment();
+    void heldFullScreenRepaintsOnlyTheCount();
+    void plotImageHasTheScreensFormatAndRatio();
     void renderWindows();
 };
 
@@ -308,6 +273,72 @@ void TestFrmGraphShow::printSendsTheWholeWindow()
     QCOMPARE(page.copy(64, 64, 632, 356), before);
     QCOMPARE(page.pixel(5, 470), qRgb(224, 224, 224));
     QCOMPARE(rig.window.plotImage(), before);
+}
+
+void TestFrmGraphShow::followingRepaintsOnlyTheNewSegment()
+{
+    GraphRig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.feed(300, wave);
+    repaintChanged();
+    PaintRecorder recorder;
+    recorder.watchAll(&rig.window);
+
+    rig.feed(301, wave);
+    repaintChanged();
+    // Of the texts only the count changed; the plot area copies a strip
+    // around the new segment, x = 270 .. 273, from an image that is the full
+    // drawing of the view.
+    QCOMPARE(recorder.painted(), (QStringList{"NumberofAlltext", "Picture1"}));
+    const QRect strip = recorder.region("Picture1").boundingRect();
+    QVERIFY2(
+        strip.left() <= 270 && strip.right() >= 273 && strip.width() <= 10,
+        qPrintable(QStringLiteral("repainted x %1 .. %2").arg(strip.left()).arg(strip.right())));
+    QCOMPARE(strip.height(), 356);
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(GraphView{210, 91}));
+
+    // Turning the page draws and shows the whole area.
+    rig.feed(421, wave);
+    repaintChanged();
+    recorder.clear();
+    rig.feed(422, wave);
+    repaintChanged();
+    QCOMPARE(recorder.region("Picture1").boundingRect(), QRect(0, 0, 632, 356));
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(GraphView{420, 2}));
+}
+
+void TestFrmGraphShow::heldFullScreenRepaintsOnlyTheCount()
+{
+    GraphRig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.feed(1000, wave);
+    // Three steps back the held screen is full: samples 778 .. 987.
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    for (int step = 0; step < 3; ++step)
+        scroll->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(rig.labelTexts("LabelB", 5).last(), QString("t987"));
+    repaintChanged();
+    const QImage held = rig.window.plotImage();
+    PaintRecorder recorder;
+    recorder.watchAll(&rig.window);
+
+    rig.feed(1001, wave);
+    repaintChanged();
+    QCOMPARE(recorder.painted(), QStringList{"NumberofAlltext"});
+    QCOMPARE(rig.window.plotImage(), held);
+}
+
+void TestFrmGraphShow::plotImageHasTheScreensFormatAndRatio()
+{
+    GraphRig rig;
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    rig.feed(100, wave);
+    repaintChanged();
+    // Showing the image is then a plain copy into the window's backing store.
+    QPaintDevice* device = rig.window.backingStore()->paintDevice();
+    QCOMPARE(device->devType(), int(QInternal::Image));
+    QCOMPARE(rig.window.plotImage().format(), static_cast<QImage*>(device)->format());
+    QCOMPARE(rig.window.plotImage().devicePixelRatio(), rig.window.devicePixelRatioF());
 }
 
 void TestFrmGraphShow::renderWindows()

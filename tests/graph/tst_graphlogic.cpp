@@ -1,6 +1,7 @@
 #include "graphnavigation.h"
 #include "graphsettings.h"
 #include "graphview.h"
+#include "plotcontent.h"
 #include "rangetable.h"
 
 #include <QtTest>
@@ -11,6 +12,7 @@ using namespace graph;
 
 using LabelSamples = std::array<int, timeLabelCount>;
 Q_DECLARE_METATYPE(LabelSamples)
+Q_DECLARE_METATYPE(PlotContent)
 
 class TestGraphLogic : public QObject
 {
@@ -24,6 +26,8 @@ private slots:
     void rangeLookup_data();
     void rangeLookup();
     void rangeCaptionsAreTheRoundedSixths();
+    void onlyALongerViewOfTheSameDrawingIsExtended_data();
+    void onlyALongerViewOfTheSameDrawingIsExtended();
 };
 
 void TestGraphLogic::viewScrollAndTimeLabels_data()
@@ -224,6 +228,42 @@ void TestGraphLogic::rangeCaptionsAreTheRoundedSixths()
     }
     QCOMPARE(entries, (QStringList{"6000000", "600000", "60000", "6000", "3000", "1000", "600",
                                    "300", "100", "60", "30", "10"}));
+}
+
+void TestGraphLogic::onlyALongerViewOfTheSameDrawingIsExtended_data()
+{
+    QTest::addColumn<PlotContent>("shown");
+    QTest::addColumn<PlotContent>("wanted");
+    QTest::addColumn<bool>("extends");
+    const std::array<bool, 4> all{true, true, true, true};
+    const PlotContent page{GraphView{210, 40}, 6000, all};
+    const auto with = [&page](std::optional<GraphView> view, double fullScale = 6000,
+                              std::array<bool, 4> shown = {true, true, true, true}) {
+        PlotContent content = page;
+        content.view = view;
+        content.fullScale = fullScale;
+        content.channelShown = shown;
+        return content;
+    };
+    QTest::newRow("one more sample") << page << with(GraphView{210, 41}) << true;
+    QTest::newRow("several more samples") << page << with(GraphView{210, 60}) << true;
+    QTest::newRow("the same view") << page << page << false;
+    QTest::newRow("a shorter view") << page << with(GraphView{210, 39}) << false;
+    QTest::newRow("page turned") << page << with(GraphView{420, 41}) << false;
+    QTest::newRow("scrolled one step") << page << with(GraphView{231, 41}) << false;
+    QTest::newRow("empty new page") << page << with(std::nullopt) << false;
+    QTest::newRow("from an empty page") << with(std::nullopt) << with(GraphView{420, 2}) << false;
+    QTest::newRow("another range") << page << with(GraphView{210, 41}, 1000) << false;
+    QTest::newRow("a channel hidden")
+        << page << with(GraphView{210, 41}, 6000, {true, false, true, true}) << false;
+}
+
+void TestGraphLogic::onlyALongerViewOfTheSameDrawingIsExtended()
+{
+    QFETCH(PlotContent, shown);
+    QFETCH(PlotContent, wanted);
+    QFETCH(bool, extends);
+    QCOMPARE(extendsDrawing(shown, wanted), extends);
 }
 
 QTEST_APPLESS_MAIN(TestGraphLogic)
