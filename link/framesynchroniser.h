@@ -33,18 +33,18 @@ public:
     //   USB-serial bridge hands the bytes of a burst over in chunks, at
     //   intervals up to its latency timer: commonly 1 to 16 ms.
     // - The receiver bounds each arrival only to the time since its previous
-    //   event, which is at most heartbeatInterval apart while it keeps up, so
-    //   two chunks of one burst look at most 16 + 8 = 24 ms apart. 8 ms more
-    //   leave room for a late timer.
-    // - The meter pauses about 450 ms between frames; 32 ms also lets bursts
-    //   that follow each other 40 ms apart be told apart.
-    // A frame is therefore shown about 32 ms after its last byte.
-    static constexpr std::int64_t quietTime = 32;
+    //   look at the line, which is at most heartbeatInterval ago while it keeps
+    //   up, so two chunks of one burst may look up to 16 + 16 = 32 ms apart.
+    //   8 ms more leave room for a late timer.
+    // - The meter pauses about 450 ms between frames, ten times as long; bursts
+    //   40 ms apart are still told apart.
+    // A frame is therefore shown about 40 ms after its last byte.
+    static constexpr std::int64_t quietTime = 40;
 
     // The longest the receiver waits between two looks at the line while the
-    // port is open and frames are taken. Keeps the uncertainty of every
-    // arrival well below quietTime.
-    static constexpr std::int64_t heartbeatInterval = 8;
+    // port is open and frames are taken: it bounds the uncertainty of every
+    // arrival (see quietTime). Looking more often costs a wake-up each time.
+    static constexpr std::int64_t heartbeatInterval = 16;
 
     enum class State {
         Closed,        // no port

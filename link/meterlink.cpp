@@ -4,6 +4,8 @@
 #include "portwatcher.h"
 #include "serialcontrol.h"
 
+#include <QTimerEvent>
+
 #include <algorithm>
 
 namespace meterlink {
@@ -49,12 +51,8 @@ MeterLink::MeterLink(std::unique_ptr<SerialControl> port, QObject* parent)
 {
     m_clock.start();
     m_burst.reserve(FrameSynchroniser::frameSize + SerialControl::receiveBufferSize);
-    m_timerCheck.setObjectName(QStringLiteral("TimerCheck"));
-    m_timerCheck.setSingleShot(true);
-    m_timerCheck.setTimerType(Qt::PreciseTimer);
     m_timerOffline.setObjectName(QStringLiteral("Timer_offline"));
     m_timerOffline.setInterval(timerOfflineInterval);
-    connect(&m_timerCheck, &QTimer::timeout, this, &MeterLink::timerCheckTick);
     connect(&m_timerOffline, &QTimer::timeout, this, &MeterLink::timerOfflineTick);
     connect(m_port.get(), &SerialControl::bytesArrived, this, &MeterLink::bytesArrived);
 }
@@ -125,7 +123,9 @@ void MeterLink::shutdown()
 
 void MeterLink::closeFailedPort()
 {
-    m_timerCheck.stop();
+    m_heartbeat.stop();
+    m_deadline.stop();
+    m_armedDeadline = -1;
     m_burst.clear();
     m_sync.close();
     if (m_port->isOpen()) {
@@ -186,7 +186,19 @@ void MeterLink::bytesArrived()
     stateMayHaveChanged();
 }
 
-void MeterLink::timerCheckTick()
+void MeterLink::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_deadline.timerId()) {
+        m_deadline.stop();
+        m_armedDeadline = -1;
+    } else if (event->timerId() != m_heartbeat.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    lookAtTheLine();
+}
+
+void MeterLink::lookAtTheLine()
 {
     if (!m_port->isOpen())
         return;
@@ -194,8 +206,8 @@ void MeterLink::timerCheckTick()
     // still with the driver are read first, and the look comes after them.
     if (m_port->hasUnreadInput()) {
         bytesArrived();
-        if (m_port->hasUnreadInput())
-            m_timerCheck.start(1);
+        if (m_port->hasUnreadInput() && !m_deadline.isActive())
+            m_deadline.start(1, Qt::PreciseTimer, this);
         return;
     }
     const FrameSynchroniser::Decision decision = m_sync.tick(now());
@@ -229,14 +241,26 @@ void MeterLink::takeFrame()
     m_timerOffline.start();
 }
 
+// The heartbeat runs at the synchroniser's interval for as long as it wants
+// to be looked at; the deadline timer follows the burst in progress.
 void MeterLink::schedule()
 {
-    const std::int64_t next = m_sync.nextTick();
-    if (next < 0) {
-        m_timerCheck.stop();
+    if (m_sync.nextTick() < 0) {
+        m_heartbeat.stop();
+        m_deadline.stop();
+        m_armedDeadline = -1;
         return;
     }
-    m_timerCheck.start(int(std::max<std::int64_t>(0, next - now())));
+    if (!m_heartbeat.isActive())
+        m_heartbeat.start(int(FrameSynchroniser::heartbeatInterval), Qt::PreciseTimer, this);
+    const std::int64_t deadline = m_sync.deadline();
+    if (deadline == m_armedDeadline)
+        return;
+    m_armedDeadline = deadline;
+    if (deadline < 0)
+        m_deadline.stop();
+    else
+        m_deadline.start(int(std::max<std::int64_t>(0, deadline - now())), Qt::PreciseTimer, this);
 }
 
 void MeterLink::stateMayHaveChanged()

@@ -3,6 +3,7 @@
 #include "framesynchroniser.h"
 #include "meterframe.h"
 
+#include <QBasicTimer>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QObject>
@@ -76,6 +77,9 @@ public:
     // The handler of the watchdog; tests may call it instead of waiting.
     void timerOfflineTick();
 
+protected:
+    void timerEvent(QTimerEvent* event) override;
+
 signals:
     // One whole frame of the meter, in the order received.
     void frameReceived(const meterlink::MeterFrame& frame);
@@ -86,7 +90,7 @@ signals:
 private:
     std::int64_t now() const { return m_clock.elapsed(); }
     void bytesArrived();
-    void timerCheckTick();
+    void lookAtTheLine();
     void takeFrame();
     void schedule();
     void stateMayHaveChanged();
@@ -96,7 +100,11 @@ private:
     FrameSynchroniser m_sync;
     QByteArray m_burst; // the bytes of the burst in progress that may be a frame
     QElapsedTimer m_clock;
-    QTimer m_timerCheck;   // TimerCheck: delivers time to the synchroniser
+    // TimerCheck, which only delivers time to the synchroniser: a heartbeat
+    // while frames are taken, and a look when the burst in progress is due.
+    QBasicTimer m_heartbeat;
+    QBasicTimer m_deadline;
+    std::int64_t m_armedDeadline = -1;
     QTimer m_timerOffline; // Timer_offline: the off-line watchdog
     LinkState m_state = LinkState::Closed;
     bool m_shutDown = false; // after shutdown the port is never opened again
