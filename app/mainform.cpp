@@ -73,6 +73,14 @@ void MainForm::centreOnScreen()
     }
 }
 
+void MainForm::showRecording()
+{
+    if (m_store.count() == 0)
+        return;
+    showExtremes();
+    graphnewdata();
+}
+
 void MainForm::showFrame(const meterlink::MeterFrame& frame)
 {
     m_tableshow->showFrame(frame);

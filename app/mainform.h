@@ -57,6 +57,10 @@ public:
     // Places the window in the middle of its screen.
     void centreOnScreen();
 
+    // Shows what the store already holds when the window is made: a
+    // recording given back at start.
+    void showRecording();
+
     // FrameConsumer: the panels' parts of an accepted frame, in this order.
     void showFrame(const meterlink::MeterFrame& frame) override;
     void showExtremes() override;

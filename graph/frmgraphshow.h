@@ -39,7 +39,9 @@ public:
 
     // The graph's part of appending a sample: called once per sample after the
     // store has counted it. Sets the count and (for the first sample) the start
-    // time, moves the scroll bar, then redraws.
+    // time, moves the scroll bar, then redraws. Called once for a store that
+    // was filled before (a recording given back), it takes the start time from
+    // the first sample.
     void graphnewdata();
 
     // Redraws the current view: after every sample and when a channel's
@@ -74,6 +76,7 @@ private:
     PlotArea* m_picture = nullptr;
     QComboBox* m_range = nullptr;
     QLineEdit* m_startTime = nullptr;
+    bool m_startTimeShown = false;
     QLineEdit* m_count = nullptr;
     QScrollBar* m_scroll = nullptr;
     std::array<QLabel*, 6> m_valueLabels{}; // Label_Range1 .. Label_Range6
