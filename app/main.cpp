@@ -7,15 +7,22 @@
 #include "portwatcher.h"
 #include "qtsavedialog.h"
 #include "qtserialcontrol.h"
+#include "recordingguard.h"
+#include "recordingtee.h"
 #include "samplestore.h"
+#include "signalbridge.h"
 #include "startup.h"
+#include "statusfrm.h"
 #include "systemgraphprinter.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
+    SignalBridge signalBridge;
 
     // The store and the graph settings first, before any panel exists.
     model::SystemClock clock;
@@ -27,6 +34,23 @@ int main(int argc, char** argv)
     meterlink::Acquisition acquisition(port, store);
 
     MessageBoxSink messages;
+
+    // Before anything else, a recording a previous run left unsaved is
+    // offered back; then every sample is kept on disk as it arrives.
+    output::SystemDiskSync disk;
+    RecordingGuard guard(store,
+                         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                         output::OutputFormat::system(), messages, messages, disk);
+    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
+        // No question: nobody can answer it during a shutdown.
+        guard.terminate();
+        acquisition.shutdown();
+        QCoreApplication::exit(0);
+    });
+    guard.startUp();
+    if (guard.isTerminating())
+        return 0;
+
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
     const MainFormServices services{clock,      messages, messages,
@@ -34,7 +58,15 @@ int main(int argc, char** argv)
     MainForm mainform(store, settings, acquisition, port, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);
-    acquisition.setConsumer(&mainform);
+    // The hook: each appended sample reaches the recovery file, then the panels.
+    RecordingTee tee(mainform, [&guard] { guard.sampleAppended(); });
+    acquisition.setConsumer(&tee);
+    QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
+    QObject::connect(&guard, &RecordingGuard::protectionLost, mainform.statusfrm(),
+                     &StatusFrm::showUnprotected);
+    if (!guard.unprotectedReason().isEmpty())
+        mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
+    mainform.showRecording();
     mainform.centreOnScreen();
     mainform.show();
 
@@ -46,7 +78,7 @@ int main(int argc, char** argv)
 #endif
     meterlink::PortLookupResult found;
     if (!startLink(lookup, acquisition, messages, &found))
-        return 1;
+        return guard.isTerminating() ? 0 : 1;
     // A bridge that is unplugged is looked for again and reopened.
     meterlink::PortWatcher watcher(acquisition, port, lookup, found);
 
