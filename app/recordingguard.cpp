@@ -1,5 +1,6 @@
 #include "recordingguard.h"
 
+#include "recoverylog.h"
 #include "recoverystart.h"
 #include "samplestore.h"
 #include "texts.h"
@@ -53,8 +54,11 @@ void RecordingGuard::startUp()
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
         // A lock is stale only when its program is gone, however long it ran.
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0))
-            continue; // another running copy's file, or a folder that refuses it
+        if (!lock->tryLock(0)) {
+            // Another running copy's file, or a folder that refuses the lock.
+            qCInfo(lcRecovery) << "slot" << path << "is not free:" << int(lock->error());
+            continue;
+        }
         RecoveryStart::Plan plan;
         if (recovered)
             plan.next =

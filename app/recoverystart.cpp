@@ -2,6 +2,7 @@
 
 #include "messageboxsink.h"
 #include "recoveredrecording.h"
+#include "recoverylog.h"
 #include "samplestore.h"
 #include "texts.h"
 
@@ -114,5 +115,6 @@ QString RecoveryStart::keepAside(const QString& path, QString* reason) const
         *reason = file.errorString();
         return QString();
     }
+    qCInfo(lcRecovery) << "the recording in" << path << "is kept as" << kept;
     return kept;
 }

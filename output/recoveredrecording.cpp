@@ -1,6 +1,7 @@
 #include "recoveredrecording.h"
 
 #include "csvexport.h"
+#include "recoverylog.h"
 
 #include <QFile>
 
@@ -153,12 +154,17 @@ RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred)
             !reader.read(bytes.sliced(at, end - at), std::int64_t(recording.samples.size()) + 1,
                          sample)) {
             recording.linesLeftOut = true;
+            qCInfo(lcRecovery) << "line" << recording.samples.size() + 2
+                               << "is not the next sample; it and the lines after it are left out";
             break;
         }
         recording.samples.push_back(sample);
         at = end + lineEnd.size();
         recording.usedLength = at;
     }
+    if (!recording.linesLeftOut && recording.usedLength < bytes.size())
+        qCInfo(lcRecovery) << "a torn last line of" << bytes.size() - recording.usedLength
+                           << "bytes is dropped";
     return recording;
 }
 

@@ -2,6 +2,7 @@
 
 #include "codepage.h"
 #include "csvexport.h"
+#include "recoverylog.h"
 #include "samplestore.h"
 
 #include <QFileInfo>
@@ -240,6 +241,8 @@ void RecoveryFileWriter::fail(const QString& reason)
     if (!m_error.isEmpty())
         return;
     m_error = reason.isEmpty() ? QStringLiteral("?") : reason;
+    qCInfo(lcRecovery) << "the recording is no longer kept in" << m_path << "after" << m_written
+                       << "samples:" << m_error;
     m_timer.stop();
     if (m_file.isOpen()) {
         // Whatever part of a line reached the file is cut off, so the file
