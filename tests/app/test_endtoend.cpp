@@ -4,6 +4,7 @@
 #include "recordingguard.h"
 #include "recoveredrecording.h"
 #include "simulatedmeter.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QImage>
@@ -75,12 +76,12 @@ private:
     QPoint windowPosition(const QString& window) const;
     // Starts the built program on the port, its data in dataHome.
     void startProgram(QProcess& program, const QString& port, const QString& dataHome) const;
-    // The visible windows titled exactly so (the search itself ignores case,
-    // and the main window "METER" and the message boxes "meter" differ only there).
+    // The visible windows titled exactly so. (The search ignores case, and the
+    // main window "METER" and the English message boxes "meter" differ only there.)
     QStringList windowsTitled(const QString& title) const
     {
         QStringList exact;
-        const QString found = xdotool({"search", "--onlyvisible", "--name", '^' + title + '$'});
+        const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
         for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
             if (xdotool({"getwindowname", id}) == title)
                 exact << id;
@@ -119,6 +120,8 @@ private:
         }
         return false;
     }
+    // The title of the program's questions and messages in the built edition.
+    static QString messageTitle() { return lang::text(lang::TXT_MSG_TITLE); }
     void clickClose(const QString& mainWindow) const
     {
         const QPoint at = windowPosition(mainWindow);
@@ -277,7 +280,7 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Closing asks about the recorded data; No ends the program, which closes the port.
     xdotool({"mousemove", QString::number(moved.x() + 880 + 14),
              QString::number(moved.y() + 13 + 16), "click", "1"});
-    const QString question = waitForWindow(QStringLiteral("meter"));
+    const QString question = waitForWindow(messageTitle());
     QVERIFY2(!question.isEmpty(), "no question about saving");
     xdotool({"windowactivate", "--sync", question});
     xdotool({"key", "--window", question, "Escape"});
@@ -308,20 +311,20 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // Yes, then a folder that does not exist: the message, then the window again.
     clickClose(window);
-    QVERIFY2(answer(QStringLiteral("meter"), {"y"}), "the save question did not take Yes");
+    QVERIFY2(answer(messageTitle(), {"y"}), "the save question did not take Yes");
     QVERIFY2(!waitForWindow(QStringLiteral("Save As")).isEmpty(), "no Save dialog after Yes");
     QVERIFY(answer(QStringLiteral("Save As"), {"Return"},
                    m_dir.filePath(QStringLiteral("missing/report.txt"))));
-    QVERIFY2(!waitForWindow(QStringLiteral("meter")).isEmpty(), "no message about the failure");
+    QVERIFY2(!waitForWindow(messageTitle()).isEmpty(), "no message about the failure");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-save-failed.png"));
-    QVERIFY(answer(QStringLiteral("meter"), {"Return"}));
+    QVERIFY(answer(messageTitle(), {"Return"}));
     QVERIFY(windowShown(QStringLiteral("METER")));
     const int afterFailure = recoveredSamples(dataHome);
     QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) > afterFailure, 5000);
 
     // Yes, then Cancel in the Save dialog: the window stays again.
     clickClose(window);
-    QVERIFY(answer(QStringLiteral("meter"), {"y"}));
+    QVERIFY(answer(messageTitle(), {"y"}));
     QVERIFY(answer(QStringLiteral("Save As"), {"Escape"}));
     QVERIFY(windowShown(QStringLiteral("METER")));
     QCOMPARE(program.state(), QProcess::Running);
@@ -330,7 +333,7 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // No: the program ends, and with it the recovery file.
     clickClose(window);
-    QVERIFY(answer(QStringLiteral("meter"), {"n"}));
+    QVERIFY(answer(messageTitle(), {"n"}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -366,11 +369,11 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
             program.waitForFinished(5000);
         }
     });
-    const QString question = waitForWindow(QStringLiteral("meter"));
+    const QString question = waitForWindow(messageTitle());
     QVERIFY2(!question.isEmpty(), "no question at start");
     QVERIFY2(!windowShown(QStringLiteral("METER")), "the main window came before the question");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovery-question.png"));
-    QVERIFY(answer(QStringLiteral("meter"), {"y"}));
+    QVERIFY(answer(messageTitle(), {"y"}));
 
     const QString window = waitForWindow(QStringLiteral("METER"));
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
@@ -385,7 +388,7 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
     QCOMPARE(recoveredSamples(dataHome), kept);
 
     clickClose(window);
-    QVERIFY(answer(QStringLiteral("meter"), {"n"}));
+    QVERIFY(answer(messageTitle(), {"n"}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
