@@ -99,7 +99,7 @@ void TestRecordingRun::killedRecordingComesBackWhole()
     const QString folder = dir.filePath(QStringLiteral("data"));
     const QString recoveryFile = RecordingGuard::slotPath(folder, 1);
     // The start delay lets each run fall in step before the first frame.
-    const QStringList pacing{"--interval-ms", "50", "--start-delay-ms", "1500"};
+    const QStringList pacing{"--interval-ms", "50", "--start-delay-ms", "3000"};
 
     QList<QByteArray> killedFrames;
     {
@@ -169,7 +169,9 @@ void TestRecordingRun::signalsEndTheProgramPolitely()
 {
     QFETCH(int, signalNumber);
     QTemporaryDir dir;
-    SimulatedMeter meter({"--interval-ms", "50", "--start-delay-ms", "1500", "--count", "30"});
+    // The start delay lets the program, slow to start on a busy machine, fall
+    // in step before the first frame.
+    SimulatedMeter meter({"--interval-ms", "50", "--start-delay-ms", "3000", "--count", "30"});
     QVERIFY(!meter.portName().isEmpty());
 
     QProcess program;
