@@ -49,6 +49,9 @@ void RecordingGuard::startUp()
     QString chosenPath;
     RecoveryStart::Plan chosen;
     bool recovered = false;
+    // Every free slot is looked at, so that a recording left in any of them
+    // is offered, until one is recovered. The recording goes into the slot it
+    // was recovered from, else into the first free slot that may be written.
     for (int slot = 1; slot <= slotCount && !(recovered && chosenLock); ++slot) {
         const QString path = slotPath(m_folder, slot);
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
