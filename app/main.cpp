@@ -7,18 +7,24 @@
 #include "qtsavedialog.h"
 #include "qtserialcontrol.h"
 #include "recording.h"
+#include "recordingguard.h"
 #include "samplestore.h"
+#include "signalbridge.h"
 #include "startup.h"
+#include "statusfrm.h"
 #include "systemgraphprinter.h"
 #include "userformats.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
+    SignalBridge signalBridge;
 
     // The user's formats are read once: the clock's texts, the numbers and the
     // files follow them for the whole run.
@@ -39,14 +45,39 @@ int main(int argc, char** argv)
                      [&link] { link.setAccepting(false); });
 
     MessageBoxSink messages;
+    const output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
+
+    // Before anything else, a recording a previous run left unsaved is
+    // offered back; then every sample is kept on disk as it arrives, before
+    // the panels show it.
+    output::SystemDiskSync disk;
+    RecordingGuard guard(store,
+                         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
+                         format, messages, messages, disk);
+    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
+        // No question: nobody can answer it during a shutdown.
+        guard.terminate();
+        link.shutdown();
+        QCoreApplication::exit(0);
+    });
+    guard.startUp();
+    if (guard.isTerminating())
+        return 0;
+    QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
+                     &RecordingGuard::sampleAppended);
+
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
-    const MainFormServices services{
-        clock,      messages, messages,
-        saveDialog, printer,  output::OutputFormat::of(lang::builtEdition(), formats)};
+    const MainFormServices services{clock, messages, messages, saveDialog, printer, format};
     MainForm mainform(store, recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);
+    QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
+    QObject::connect(&guard, &RecordingGuard::protectionLost, mainform.statusfrm(),
+                     &StatusFrm::showUnprotected);
+    if (!guard.unprotectedReason().isEmpty())
+        mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
+    mainform.showRecording();
     mainform.centreOnScreen();
     mainform.show();
 
@@ -57,7 +88,7 @@ int main(int argc, char** argv)
     const meterlink::SysfsPortLookup lookup(QString::fromLocal8Bit(qgetenv("METER_PORT")));
 #endif
     if (!startLink(lookup, link, messages))
-        return 1;
+        return guard.isTerminating() ? 0 : 1;
 
     const int result = app.exec();
     link.shutdown();

@@ -73,6 +73,14 @@ void MainForm::centreOnScreen()
     }
 }
 
+void MainForm::showRecording()
+{
+    if (m_store.count() == 0)
+        return;
+    showExtremes();
+    graphnewdata();
+}
+
 void MainForm::showFrame(const meterlink::MeterFrame& frame)
 {
     m_tableshow->showFrame(frame);
@@ -133,17 +141,36 @@ void MainForm::closeMainWindow()
 
 void MainForm::closeEvent(QCloseEvent* event)
 {
-    if (m_closing) {
+    if (m_closed) {
         event->accept();
+        return;
+    }
+    // A close asked for while the question or the Save dialog is open waits for them.
+    if (m_closing) {
+        event->ignore();
         return;
     }
     m_closing = true;
     // The graph draws from two samples on; fewer are not worth a question.
     if (m_store.count() > 1 &&
         m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
-                                      lang::text(lang::TXT_SAVE_QUESTION, m_edition)))
-        saveReport();
+                                      lang::text(lang::TXT_SAVE_QUESTION, m_edition))) {
+        const output::OutputResult saved =
+            output::saveReport(m_store, m_services.saveDialog, m_services.clock,
+                               m_services.messages, [this] { m_link.resyncReception(); },
+                               m_services.format);
+        if (saved != output::OutputResult::written) {
+            // Failed (the user was told why) or cancelled: the window stays
+            // with every sample, for another place or a close without saving.
+            m_closing = false;
+            event->ignore();
+            return;
+        }
+    }
+    m_closing = false;
+    m_closed = true;
     m_link.shutdown();
+    emit recordingSettled();
     event->accept();
 }
 

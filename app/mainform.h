@@ -60,6 +60,10 @@ public:
     // Places the window in the middle of its screen.
     void centreOnScreen();
 
+    // Shows what the store already holds when the window is made: a
+    // recording given back at start.
+    void showRecording();
+
     // The panels' parts of a recorded frame, in this order.
     void showFrame(const meterlink::MeterFrame& frame);
     void showExtremes();
@@ -79,6 +83,12 @@ public:
     StatusFrm* statusfrm() const { return m_statusfrm; }
     graph::FrmGraphShow* frmgraphshow() const { return m_graph; }
 
+signals:
+    // The close ended as the user wanted: the samples were saved, the user
+    // chose not to save them, or there were too few to ask about. Not emitted
+    // when a save after Yes failed or was cancelled: the window then stays.
+    void recordingSettled();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -90,7 +100,8 @@ private:
     MainFormServices m_services;
     const lang::Edition m_edition;
     bool m_storeFullShown = false;
-    bool m_closing = false;
+    bool m_closing = false; // the question or the save of a close is open
+    bool m_closed = false;  // the close was settled
 
     Toolbar* m_toolbar = nullptr;
     TableShow* m_tableshow = nullptr;

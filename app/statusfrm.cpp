@@ -117,8 +117,10 @@ constexpr int fieldRaise = 2;
 constexpr int extremeFieldWidth = 112;
 constexpr int unitFieldWidth = 56;
 
-// The store-full line, in the free space right of the unit column.
+// The store-full line and the line that says the recording is no longer
+// protected, in the free space right of the unit column.
 const QRect noticeRect(760, 8, 150, 103);
+constexpr qreal minimumNoticePoints = 6.0;
 
 // The width a text needs in a font, slanted glyphs included.
 int textWidth(const QFontMetrics& metrics, const QString& text)
@@ -264,7 +266,28 @@ void StatusFrm::showExtremes()
 
 void StatusFrm::showStoreFull(int samples)
 {
-    m_notice->setText(lang::text(lang::TXT_STORE_FULL, m_edition).arg(samples));
+    addNotice(lang::text(lang::TXT_STORE_FULL, m_edition).arg(samples));
+}
+
+void StatusFrm::showUnprotected(const QString& reason)
+{
+    addNotice(lang::text(lang::TXT_RECOVERY_UNPROTECTED, m_edition).arg(reason));
+}
+
+void StatusFrm::addNotice(const QString& text)
+{
+    if (m_notices.contains(text))
+        return;
+    m_notices << text;
+    m_notice->setText(m_notices.join(QLatin1Char('\n')));
+    // Two notices share the place of one: the text shrinks until it fits.
+    QFont font = this->font();
+    m_notice->setFont(font);
+    while (m_notice->heightForWidth(m_notice->width()) > m_notice->height() &&
+           font.pointSizeF() > minimumNoticePoints) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+        m_notice->setFont(font);
+    }
     m_notice->show();
 }
 

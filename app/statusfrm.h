@@ -3,6 +3,7 @@
 #include "edition.h"
 #include "statusmodel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -50,6 +51,11 @@ public:
     // stopped: shows a line saying so, without blocking anything.
     void showStoreFull(int samples);
 
+    // Called once when the recording stopped being kept on disk as it is
+    // made: shows a line saying so and why, without blocking anything.
+    // Recording goes on.
+    void showUnprotected(const QString& reason);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +64,7 @@ private:
     void buildRows();
     void buildClock();
     void buildNotice();
+    void addNotice(const QString& text);
     void checkClicked(int channel, bool ticked);
     void clockTick();
 
@@ -71,5 +78,6 @@ private:
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
     QLabel* m_notice = nullptr;
+    QStringList m_notices;
     QTimer* m_timer = nullptr;
 };

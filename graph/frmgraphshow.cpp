@@ -217,6 +217,13 @@ void FrmGraphShow::graphnewdata()
     if (count == 1) {
         const QString date = m_clock.dateText();
         m_startTime->setText(date + QLatin1Char(' ') + m_clock.timeText());
+        m_startTimeShown = true;
+    } else if (count > 1 && !m_startTimeShown) {
+        // The store was filled before the graph saw it (a recording given
+        // back at start): the first sample tells when it began.
+        const model::SampleRecord first = m_store.record(1);
+        m_startTime->setText(first.date.toString() + QLatin1Char(' ') + first.time.toString());
+        m_startTimeShown = true;
     }
     const bool moved = m_navigation.sampleCounted(count);
     if (count > samplesPerScreen) {

@@ -41,7 +41,9 @@ public:
     // The graph's part of appending a sample: called once per sample after the
     // store has counted it. Sets the count and (for the first sample) the start
     // time, moves the scroll bar, then brings the plot up to date: while the
-    // view only grows, by drawing the new segment alone.
+    // view only grows, by drawing the new segment alone. Called once for a
+    // store that was filled before (a recording given back), it takes the
+    // start time from the first sample.
     void graphnewdata();
 
     // Redraws the current view whole: when a channel's visibility changes.
@@ -83,6 +85,7 @@ private:
     PlotArea* m_picture = nullptr;
     QComboBox* m_range = nullptr;
     QLineEdit* m_startTime = nullptr;
+    bool m_startTimeShown = false;
     QLineEdit* m_count = nullptr;
     QScrollBar* m_scroll = nullptr;
     std::array<QLabel*, 6> m_valueLabels{}; // Label_Range1 .. Label_Range6

@@ -81,6 +81,39 @@ constexpr Row table[] = {
     ROW(TXT_STORE_FULL, "Recording stopped at %1 samples. Please save the data now.",
         "Aufzeichnung bei %1 Messwerten beendet. Bitte speichern Sie die Daten jetzt.",
         "Kayıt %1 örnekte durdu. Lütfen verileri şimdi kaydedin."),
+    ROW(TXT_RECOVERY_QUESTION, "A recording of %1 samples from %2 %3 was not saved. Recover it?",
+        "Eine Aufzeichnung von %1 Messwerten vom %2 %3 wurde nicht gespeichert. Soll sie "
+        "wiederhergestellt werden?",
+        "%2 %3 tarihinde başlayan %1 örneklik bir ölçüm kaydı kaydedilmedi. Kurtarılsın mı?"),
+    ROW(TXT_RECOVERY_KEPT, "The recording was not recovered. It is kept in the file %1.",
+        "Die Aufzeichnung wurde nicht wiederhergestellt. Sie bleibt in der Datei %1 erhalten.",
+        "Ölçüm kaydı kurtarılmadı. %1 dosyasında saklanıyor."),
+    ROW(TXT_RECOVERY_PARTLY_READ,
+        "Only the first %1 samples of the recording could be read. The whole file is kept as %2.",
+        "Nur die ersten %1 Messwerte der Aufzeichnung konnten gelesen werden. Die ganze Datei "
+        "bleibt als %2 erhalten.",
+        "Ölçüm kaydının yalnızca ilk %1 örneği okunabildi. Dosyanın tamamı %2 olarak "
+        "saklanıyor."),
+    ROW(TXT_RECOVERY_OTHER_KIND,
+        "The file %1 is not a recording of this program. It was left as it is.",
+        "Die Datei %1 ist keine Aufzeichnung dieses Programms. Sie wurde nicht verändert.",
+        "%1 dosyası bu programın bir ölçüm kaydı değil. Dosyaya dokunulmadı."),
+    ROW(TXT_RECOVERY_UNREADABLE, "The file %1 could not be read: %2\nIt was left as it is.",
+        "Die Datei %1 konnte nicht gelesen werden: %2\nSie wurde nicht verändert.",
+        "%1 dosyası okunamadı: %2\nDosyaya dokunulmadı."),
+    ROW(TXT_RECOVERY_NOT_RENAMED,
+        "The file %1 could not be renamed: %2\nIt was left as it is and will be offered again at "
+        "the next start.",
+        "Die Datei %1 konnte nicht umbenannt werden: %2\nSie wurde nicht verändert und wird beim "
+        "nächsten Start wieder angeboten.",
+        "%1 dosyasının adı değiştirilemedi: %2\nDosyaya dokunulmadı; program bir sonraki "
+        "açılışta yeniden soracak."),
+    ROW(TXT_RECOVERY_UNPROTECTED, "The recording is no longer protected against loss: %1",
+        "Die Aufzeichnung ist nicht mehr gegen Verlust gesichert: %1",
+        "Ölçüm kaydı artık kayba karşı korunmuyor: %1"),
+    ROW(TXT_RECOVERY_NO_FILE, "no recovery file can be kept in %1",
+        "in %1 kann keine Wiederherstellungsdatei angelegt werden",
+        "%1 klasöründe kurtarma dosyası oluşturulamıyor"),
 };
 
 #undef ROW

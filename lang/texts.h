@@ -49,6 +49,15 @@ enum TextId {
     TXT_PORT_ACCESS_HINT, // added to TXT_PORT_OPEN_ERROR when access was denied
     TXT_FILE_WRITE_ERROR, // %1 file name, %2 the system's reason
     TXT_STORE_FULL,       // %1 the number of samples
+    // The recovery of a recording that was not saved.
+    TXT_RECOVERY_QUESTION,    // %1 samples, %2 date and %3 time of the first sample
+    TXT_RECOVERY_KEPT,        // %1 the file the recording is kept in
+    TXT_RECOVERY_PARTLY_READ, // %1 samples read, %2 the file kept whole
+    TXT_RECOVERY_OTHER_KIND,  // %1 the file found where the recovery file belongs
+    TXT_RECOVERY_UNREADABLE,  // %1 file, %2 the system's reason
+    TXT_RECOVERY_NOT_RENAMED, // %1 file, %2 the system's reason
+    TXT_RECOVERY_UNPROTECTED, // %1 the reason: the system's, or TXT_RECOVERY_NO_FILE
+    TXT_RECOVERY_NO_FILE,     // %1 the folder of the recovery files
     TXT_COUNT
 };
 

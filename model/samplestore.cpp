@@ -46,22 +46,34 @@ void SampleStore::initialiseStore()
 
 void SampleStore::appendSample(const meterlink::MeterFrame& frame)
 {
+    std::array<double, channelCount> values{};
+    const double temperatureRaw = double(frame.temperatureValue);
+    values[velocity] = truncatedValue(double(frame.velocityValue), 3);
+    values[temperature] = truncatedValue(temperatureRaw >= 0.0 ? temperatureRaw : 0.0, 1);
+    values[flow] = truncatedValue(double(frame.flowValue), 3);
+    values[area] = double(areaHundredths(frame.areaValue)) / 100.0;
+
+    const QString date = m_clock.dateText();
+    const QString time = m_clock.timeText();
+    addRecord(values, date, time);
+}
+
+void SampleStore::restoreSample(const std::array<double, channelCount>& values, QStringView date,
+                                QStringView time)
+{
+    addRecord(values, date, time);
+}
+
+void SampleStore::addRecord(const std::array<double, channelCount>& values, QStringView date,
+                            QStringView time)
+{
     Q_ASSERT(!isFull());
     const int n = ++m_count;
     Slot& slot = m_records[std::size_t(n - 1)];
     slot.number = n;
-
-    const double temperatureRaw = double(frame.temperatureValue);
-    slot.value[velocity] = truncatedValue(double(frame.velocityValue), 3);
-    slot.value[temperature] = truncatedValue(temperatureRaw >= 0.0 ? temperatureRaw : 0.0, 1);
-    slot.value[flow] = truncatedValue(double(frame.flowValue), 3);
-    slot.value[area] = double(areaHundredths(frame.areaValue)) / 100.0;
-
-    const QString date = m_clock.dateText();
-    const QString time = m_clock.timeText();
+    slot.value = values;
     slot.date = m_lastDate = keep(date, m_lastDate);
     slot.time = m_lastTime = keep(time, m_lastTime);
-
     updateExtremes(slot.value);
 }
 
@@ -84,14 +96,14 @@ void SampleStore::updateExtremes(const std::array<double, channelCount>& values)
     }
 }
 
-SampleStore::TextRef SampleStore::keep(const QString& text, const TextRef& previous)
+SampleStore::TextRef SampleStore::keep(QStringView text, const TextRef& previous)
 {
     if (previous.length == std::uint32_t(text.size()) && view(previous) == text)
         return previous;
     TextRef ref;
     ref.at = std::uint32_t(m_texts.size());
     ref.length = std::uint32_t(text.size());
-    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* chars = text.utf16();
     m_texts.insert(m_texts.end(), chars, chars + text.size());
     return ref;
 }

@@ -49,6 +49,14 @@ public:
     // Precondition: !isFull() and the frame fits the data model (fitsDataModel).
     void appendSample(const meterlink::MeterFrame& frame);
 
+    // Adds one record exactly as given: the values and the date and time
+    // texts are kept unchanged, the record number is count() + 1, and the
+    // extremes move as appendSample moves them for a record of these values.
+    // Used to give back a recording kept on disk; the clock is not read.
+    // Precondition: !isFull() and every value finite.
+    void restoreSample(const std::array<double, channelCount>& values, QStringView date,
+                       QStringView time);
+
     int count() const { return m_count; }
     bool isFull() const { return m_count >= capacity; }
 
@@ -81,8 +89,11 @@ private:
     };
 
     const Slot& slot(int k) const { return m_records[std::size_t(k - 1)]; }
+    // The common end of appendSample and restoreSample.
+    void addRecord(const std::array<double, channelCount>& values, QStringView date,
+                   QStringView time);
     // Stores a text, sharing the previous text of the same kind when equal.
-    TextRef keep(const QString& text, const TextRef& previous);
+    TextRef keep(QStringView text, const TextRef& previous);
     QStringView view(const TextRef& ref) const;
     void updateExtremes(const std::array<double, channelCount>& values);
 

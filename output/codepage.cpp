@@ -60,6 +60,27 @@ char encodeWindows1254(char16_t c)
     return char(byte);
 }
 
+char16_t decodeWindows1252(unsigned char byte)
+{
+    if (byte < 0x80 || byte >= 0xA0)
+        return char16_t(byte);
+    const char16_t c = windows1252High[byte - 0x80];
+    return c != 0 ? c : char16_t(QChar::ReplacementCharacter);
+}
+
+char16_t decodeWindows1254(unsigned char byte)
+{
+    for (const TurkishLetter& letter : windows1254Letters) {
+        if (letter.byte == byte)
+            return letter.character;
+    }
+    for (const unsigned char missing : windows1254Missing) {
+        if (missing == byte)
+            return char16_t(QChar::ReplacementCharacter);
+    }
+    return decodeWindows1252(byte);
+}
+
 } // namespace
 
 CodePage codePageNumbered(int ansiCodePage)
@@ -96,6 +117,21 @@ QByteArray encoded(QStringView text, CodePage codePage)
     QByteArray out;
     appendEncoded(out, text, codePage);
     return out;
+}
+
+QString decoded(QByteArrayView bytes, CodePage codePage)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80)
+            out[i] = char16_t(byte);
+        else
+            out[i] = codePage == CodePage::windows1254 ? decodeWindows1254(byte)
+                                                       : decodeWindows1252(byte);
+    }
+    return text;
 }
 
 } // namespace output

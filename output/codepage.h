@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 namespace output {
@@ -17,5 +19,10 @@ CodePage codePageNumbered(int ansiCodePage);
 // the code page cannot hold becomes "?" (a surrogate pair is one character).
 void appendEncoded(QByteArray& out, QStringView text, CodePage codePage);
 QByteArray encoded(QStringView text, CodePage codePage);
+
+// The text that bytes in the code page stand for: the inverse of encoded()
+// for every byte it writes. A byte the code page leaves unassigned becomes
+// U+FFFD.
+QString decoded(QByteArrayView bytes, CodePage codePage);
 
 } // namespace output

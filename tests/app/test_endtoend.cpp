@@ -1,7 +1,10 @@
 // The built program as a person meets it: on a real X server with a window
 // manager, fed by the simulated meter, driven by real mouse events from
 // outside the program.
+#include "recordingguard.h"
+#include "recoveredrecording.h"
 #include "simulatedmeter.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QImage>
@@ -9,6 +12,8 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -22,6 +27,23 @@ QByteArray run(const QString& program, const QStringList& arguments, const QStri
     process.start(program, arguments);
     process.waitForFinished(15000);
     return process.readAllStandardOutput().trimmed();
+}
+
+// The samples in the recovery file of a program run; -1 when there is none.
+int recoveredSamples(const QString& dataHome)
+{
+    const QString path =
+        RecordingGuard::slotPath(QDir(dataHome).filePath(QStringLiteral("meter")), 1);
+    if (!QFile::exists(path))
+        return -1;
+    return int(output::readRecoveryFile(path, output::CodePage::windows1252).samples.size());
+}
+
+// Whether the program has ended or ends within 10 s. (The event loop of the
+// test may have seen it end already, which waitForFinished does not count.)
+bool ended(QProcess& program)
+{
+    return program.state() == QProcess::NotRunning || program.waitForFinished(10000);
 }
 
 bool anyPixel(const QImage& image, const QRect& area, const QColor& colour)
@@ -39,9 +61,11 @@ class TestEndToEnd : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
+    void init();
     void programShowsFramesAndObeysTheMouse();
-    void cleanupTestCase();
+    void closeKeepsTheWindowUntilTheSamplesAreSettled();
+    void killedProgramOffersItsRecordingBackFirst();
+    void cleanup();
 
 private:
     QString xdotool(const QStringList& arguments) const
@@ -50,6 +74,60 @@ private:
     }
     QImage screenshot() const;
     QPoint windowPosition(const QString& window) const;
+    // Starts the built program on the port, its data in dataHome.
+    void startProgram(QProcess& program, const QString& port, const QString& dataHome) const;
+    // The visible windows titled exactly so. (The search ignores case, and the
+    // main window "METER" and the English message boxes "meter" differ only there.)
+    QStringList windowsTitled(const QString& title) const
+    {
+        QStringList exact;
+        const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
+        for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
+            if (xdotool({"getwindowname", id}) == title)
+                exact << id;
+        return exact;
+    }
+    bool windowShown(const QString& title) const { return !windowsTitled(title).isEmpty(); }
+    // The window titled so, waited for up to 10 s; empty when none came.
+    QString waitForWindow(const QString& title) const
+    {
+        QDeadlineTimer deadline(10000);
+        for (QStringList ids; !deadline.hasExpired(); QTest::qWait(100))
+            if (!(ids = windowsTitled(title)).isEmpty())
+                return ids.first();
+        return QString();
+    }
+    // Answers the window titled so with text and then keys typed into it,
+    // once it has the focus; true when the window then went away. A window
+    // that has just appeared may not take the focus at once: it is tried again
+    // while it stays.
+    bool answer(const QString& title, const QStringList& keyNames, const QString& text = {}) const
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const QString window = waitForWindow(title);
+            if (window.isEmpty())
+                return false;
+            // Real key presses (XTEST) go to the window with the focus.
+            xdotool({"windowactivate", "--sync", window});
+            if (!text.isEmpty())
+                xdotool({"type", "--delay", "20", text});
+            xdotool(QStringList{"key"} + keyNames);
+            QDeadlineTimer deadline(3000);
+            while (windowShown(title) && !deadline.hasExpired())
+                QTest::qWait(100);
+            if (!windowShown(title))
+                return true;
+        }
+        return false;
+    }
+    // The title of the program's questions and messages in the built edition.
+    static QString messageTitle() { return lang::text(lang::TXT_MSG_TITLE); }
+    void clickClose(const QString& mainWindow) const
+    {
+        const QPoint at = windowPosition(mainWindow);
+        xdotool({"mousemove", QString::number(at.x() + 880 + 14), QString::number(at.y() + 13 + 16),
+                 "click", "1"});
+    }
 
     QProcess m_server;
     QProcess m_windowManager;
@@ -57,23 +135,23 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestEndToEnd::initTestCase()
+// Each test has an X server and a window manager of its own, so that no
+// window, focus or key state of one test reaches the next.
+void TestEndToEnd::init()
 {
     for (const char* tool : {"Xvfb", "xdotool", "openbox", "import", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(
                 QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
                     .arg(QLatin1String(tool))));
-    int number = 91;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    m_display = QStringLiteral(":%1").arg(number);
+    // The server picks a free display itself and prints it when it is ready:
+    // a display taken by a server in another mount namespace (a test with a
+    // /tmp of its own) shows no socket file here, only its abstract socket.
     m_server.start(QStringLiteral("Xvfb"),
-                   {m_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 10000);
+    m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
@@ -82,7 +160,7 @@ void TestEndToEnd::initTestCase()
     QTest::qWait(1000);
 }
 
-void TestEndToEnd::cleanupTestCase()
+void TestEndToEnd::cleanup()
 {
     for (QProcess* process : {&m_windowManager, &m_server}) {
         process->terminate();
@@ -112,20 +190,27 @@ QPoint TestEndToEnd::windowPosition(const QString& window) const
     return position;
 }
 
+void TestEndToEnd::startProgram(QProcess& program, const QString& port,
+                                const QString& dataHome) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), m_display);
+    environment.insert(QStringLiteral("METER_PORT"), port);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+}
+
 void TestEndToEnd::programShowsFramesAndObeysTheMouse()
 {
     SimulatedMeter meter({"--interval-ms", "300", "--start-delay-ms", "3000"});
     QVERIFY(!meter.portName().isEmpty());
 
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), m_display);
-    environment.insert(QStringLiteral("METER_PORT"), meter.portName());
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    startProgram(program, meter.portName(), m_dir.filePath(QStringLiteral("data-frames")));
     QVERIFY(program.waitForStarted());
     const auto stopProgram = qScopeGuard([&program] {
         if (program.state() != QProcess::NotRunning) {
@@ -178,14 +263,14 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Minimised and restored, the window goes on showing frames.
     xdotool({"mousemove", QString::number(moved.x() + 848 + 14),
              QString::number(moved.y() + 13 + 16), "click", "1"});
-    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display)
-                                 .contains("Iconic"),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display).contains("Iconic"),
+        5000);
     QTest::qWait(1000);
     xdotool({"windowactivate", "--sync", window});
-    QTRY_VERIFY_WITH_TIMEOUT(run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display)
-                                 .contains("Normal"),
-                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QStringLiteral("xprop"), {"-id", window, "WM_STATE"}, m_display).contains("Normal"),
+        5000);
     QCOMPARE(windowPosition(window), moved);
     // The display holds (HOLD was pressed); the sample count goes on.
     const QRect sampleCount(moved + QPoint(194 + 568, 71 + 32), QSize(129, 19));
@@ -195,14 +280,119 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Closing asks about the recorded data; No ends the program, which closes the port.
     xdotool({"mousemove", QString::number(moved.x() + 880 + 14),
              QString::number(moved.y() + 13 + 16), "click", "1"});
-    const QString question =
-        xdotool({"search", "--sync", "--onlyvisible", "--name", "^meter$"}).section('\n', 0, 0);
+    const QString question = waitForWindow(messageTitle());
     QVERIFY2(!question.isEmpty(), "no question about saving");
     xdotool({"windowactivate", "--sync", question});
     xdotool({"key", "--window", question, "Escape"});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+}
+
+// Yes, then a save that fails, or Yes, then Cancel: the window stays and
+// recording goes on; a close answered No then ends the program.
+void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
+{
+    SimulatedMeter meter({"--interval-ms", "200", "--start-delay-ms", "2000"});
+    QVERIFY(!meter.portName().isEmpty());
+    const QString dataHome = m_dir.filePath(QStringLiteral("data-close"));
+    QProcess program;
+    startProgram(program, meter.portName(), dataHome);
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    const QString window = waitForWindow(QStringLiteral("METER"));
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) >= 5, 15000);
+
+    // Yes, then a folder that does not exist: the message, then the window again.
+    clickClose(window);
+    QVERIFY2(answer(messageTitle(), {"y"}), "the save question did not take Yes");
+    QVERIFY2(!waitForWindow(QStringLiteral("Save As")).isEmpty(), "no Save dialog after Yes");
+    QVERIFY(answer(QStringLiteral("Save As"), {"Return"},
+                   m_dir.filePath(QStringLiteral("missing/report.txt"))));
+    QVERIFY2(!waitForWindow(messageTitle()).isEmpty(), "no message about the failure");
+    screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-save-failed.png"));
+    QVERIFY(answer(messageTitle(), {"Return"}));
+    QVERIFY(windowShown(QStringLiteral("METER")));
+    const int afterFailure = recoveredSamples(dataHome);
+    QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) > afterFailure, 5000);
+
+    // Yes, then Cancel in the Save dialog: the window stays again.
+    clickClose(window);
+    QVERIFY(answer(messageTitle(), {"y"}));
+    QVERIFY(answer(QStringLiteral("Save As"), {"Escape"}));
+    QVERIFY(windowShown(QStringLiteral("METER")));
+    QCOMPARE(program.state(), QProcess::Running);
+    const int afterCancel = recoveredSamples(dataHome);
+    QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) > afterCancel, 5000);
+
+    // No: the program ends, and with it the recovery file.
+    clickClose(window);
+    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(ended(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(recoveredSamples(dataHome), -1);
+}
+
+// Killed in the middle of a recording, the program asks at its next start,
+// before its window appears, and Yes puts the recording back on the panels.
+void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
+{
+    const QString dataHome = m_dir.filePath(QStringLiteral("data-killed"));
+    int kept = 0;
+    {
+        SimulatedMeter meter({"--interval-ms", "100", "--start-delay-ms", "2000"});
+        QProcess program;
+        startProgram(program, meter.portName(), dataHome);
+        QVERIFY(program.waitForStarted());
+        QVERIFY(!waitForWindow(QStringLiteral("METER")).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) >= 30, 15000);
+        ::kill(pid_t(program.processId()), SIGKILL);
+        QVERIFY(program.waitForFinished(5000));
+        kept = recoveredSamples(dataHome);
+    }
+
+    // The meter of the next run sends nothing while the test looks.
+    SimulatedMeter meter({"--interval-ms", "300", "--start-delay-ms", "600000"});
+    QProcess program;
+    startProgram(program, meter.portName(), dataHome);
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    const QString question = waitForWindow(messageTitle());
+    QVERIFY2(!question.isEmpty(), "no question at start");
+    QVERIFY2(!windowShown(QStringLiteral("METER")), "the main window came before the question");
+    screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovery-question.png"));
+    QVERIFY(answer(messageTitle(), {"y"}));
+
+    const QString window = waitForWindow(QStringLiteral("METER"));
+    QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
+    QTest::qWait(1000);
+    const QPoint origin = windowPosition(window);
+    const QImage shown = screenshot();
+    shown.copy(QRect(origin, QSize(917, 669)))
+        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovered.png"));
+    const QRect plot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
+    QVERIFY2(anyPixel(shown, plot, Qt::blue) && anyPixel(shown, plot, QColor(0, 255, 0)),
+             "the recovered samples are not in the graph");
+    QCOMPARE(recoveredSamples(dataHome), kept);
+
+    clickClose(window);
+    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(ended(program));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(recoveredSamples(dataHome), -1);
 }
 
 QTEST_GUILESS_MAIN(TestEndToEnd)

@@ -19,6 +19,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -43,14 +45,16 @@ public:
     bool answer = false;
 };
 
-// The user cancels every Save dialog; the test sees that it was shown.
-class CancelledDialog : public output::SaveDialog
+// A Save dialog that answers with a set path, empty (cancelled) unless set;
+// the test sees that it was shown.
+class ChosenPathDialog : public output::SaveDialog
 {
 public:
     void setTitle(const QString&) override {}
     void setFilter(const QString& filter) override { filters << filter; }
-    QString showSave() override { return QString(); }
+    QString showSave() override { return path; }
     QStringList filters;
+    QString path;
 };
 
 class NoPrinter : public graph::GraphPrinter
@@ -80,7 +84,7 @@ struct Window
     model::Recording recording{store};
     meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
     RecordedQuestions questions;
-    CancelledDialog dialog;
+    ChosenPathDialog dialog;
     NoPrinter printer;
     MainForm form{
         store, recording, settings, link,
@@ -102,8 +106,8 @@ private slots:
     void aRepeatedReadingRepaintsOnlyTheCount();
     void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
-    void closingAsksToSaveOnlyWithData_data();
-    void closingAsksToSaveOnlyWithData();
+    void closingEndsOnlyWhenTheSamplesAreSettled_data();
+    void closingEndsOnlyWhenTheSamplesAreSettled();
 };
 
 void TestMainForm::panelsTileTheWindow_data()
@@ -223,39 +227,76 @@ void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
     QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("50000"));
 }
 
-void TestMainForm::closingAsksToSaveOnlyWithData_data()
+namespace {
+
+enum class Save { none, written, cancelled, failed };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Save)
+
+void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled_data()
 {
     QTest::addColumn<int>("samples");
     QTest::addColumn<bool>("answer");
-    QTest::addColumn<bool>("asked");
-    QTest::addColumn<bool>("saveShown");
-    QTest::newRow("empty store closes at once") << 0 << true << false << false;
-    QTest::newRow("one sample draws no graph, no question") << 1 << true << false << false;
-    QTest::newRow("two samples and No") << 2 << false << true << false;
-    QTest::newRow("two samples and Yes runs the report save") << 2 << true << true << true;
+    QTest::addColumn<Save>("save");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("empty store closes at once") << 0 << true << Save::none << true;
+    QTest::newRow("one sample draws no graph, no question") << 1 << true << Save::none << true;
+    QTest::newRow("two samples and No") << 2 << false << Save::none << true;
+    QTest::newRow("Yes and the report written") << 2 << true << Save::written << true;
+    QTest::newRow("Yes and the Save dialog cancelled: the window stays")
+        << 15 << true << Save::cancelled << false;
+    QTest::newRow("Yes and a save that fails: the window stays")
+        << 15 << true << Save::failed << false;
 }
 
-void TestMainForm::closingAsksToSaveOnlyWithData()
+void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
 {
     QFETCH(int, samples);
     QFETCH(bool, answer);
-    QFETCH(bool, asked);
-    QFETCH(bool, saveShown);
+    QFETCH(Save, save);
+    QFETCH(bool, closes);
     Window window;
+    QSignalSpy settled(&window.form, &MainForm::recordingSettled);
+    QTemporaryDir dir;
+    if (save == Save::written)
+        window.dialog.path = dir.filePath(QStringLiteral("report.txt"));
+    if (save == Save::failed)
+        window.dialog.path = dir.filePath(QStringLiteral("missing/report.txt"));
     QVERIFY(window.link.start(window.line.slaveName()));
     for (int k = 0; k < samples; ++k)
         window.append(1.0f + float(k));
     window.questions.answer = answer;
     window.form.show();
-    QVERIFY(window.form.close());
+    QVERIFY(QTest::qWaitForWindowExposed(&window.form));
+
+    QCOMPARE(window.form.close(), closes);
+    const bool asked = samples > 1;
     QCOMPARE(window.questions.questions.size(), asked ? 1 : 0);
     if (asked)
         QCOMPARE(window.questions.questions.first(),
                  lang::text(lang::TXT_MSG_TITLE) + "|" + lang::text(lang::TXT_SAVE_QUESTION));
     QCOMPARE(window.dialog.filters,
-             saveShown ? QStringList{lang::text(lang::TXT_REPORT_FILTER)} : QStringList{});
-    QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
+             save == Save::none ? QStringList{} : QStringList{lang::text(lang::TXT_REPORT_FILTER)});
+    QCOMPARE(window.questions.messages.size(), save == Save::failed ? 1 : 0);
     QCOMPARE(window.store.count(), samples);
+    QCOMPARE(window.form.isVisible(), !closes);
+    QCOMPARE(settled.size(), closes ? 1 : 0);
+    QCOMPARE(window.link.state() == meterlink::LinkState::Closed, closes);
+    if (save == Save::written)
+        QCOMPARE(QFile(window.dialog.path).size() > 0, true);
+    if (closes)
+        return;
+
+    // Recording goes on; a second close answered No ends it.
+    window.append(9.0f);
+    window.questions.answer = false;
+    QVERIFY(window.form.close());
+    QCOMPARE(window.questions.questions.size(), 2);
+    QCOMPARE(window.store.count(), samples + 1);
+    QCOMPARE(settled.size(), 1);
+    QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
 }
 
 QTEST_MAIN(TestMainForm)

@@ -105,8 +105,8 @@ private slots:
     void captionsPerEdition();
     void onlyBackgroundPressesReachThePanel_data();
     void onlyBackgroundPressesReachThePanel();
-    void storeFullLineShowsAndFits_data();
-    void storeFullLineShowsAndFits();
+    void noticesShowAndFit_data();
+    void noticesShowAndFit();
     void renderEditions();
 };
 
@@ -374,32 +374,55 @@ void TestStatusFrm::onlyBackgroundPressesReachThePanel()
     QCOMPARE(panel.refreshes, 0);
 }
 
-void TestStatusFrm::storeFullLineShowsAndFits_data()
+void TestStatusFrm::noticesShowAndFit_data()
 {
     QTest::addColumn<Edition>("edition");
-    for (Edition edition : lang::allEditions)
-        QTest::newRow(lang::editionName(edition)) << edition;
+    QTest::addColumn<bool>("storeFull");
+    QTest::addColumn<bool>("unprotected");
+    for (Edition edition : lang::allEditions) {
+        const char* name = lang::editionName(edition);
+        QTest::addRow("%s, store full", name) << edition << true << false;
+        QTest::addRow("%s, recording no longer protected", name) << edition << false << true;
+        QTest::addRow("%s, both", name) << edition << true << true;
+    }
 }
 
-void TestStatusFrm::storeFullLineShowsAndFits()
+// Each notice is told once; two share the notice's place and still fit.
+void TestStatusFrm::noticesShowAndFit()
 {
     QFETCH(Edition, edition);
+    QFETCH(bool, storeFull);
+    QFETCH(bool, unprotected);
     Panel panel(edition);
     panel.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.frm.get()));
     auto* notice = panel.child<QLabel>(QStringLiteral("LabelStoreFull"));
     QVERIFY(!notice->isVisible());
 
-    panel.frm->showStoreFull(model::SampleStore::capacity);
+    const QString reason = QStringLiteral("No space left on device");
+    QStringList expected;
+    if (unprotected) {
+        panel.frm->showUnprotected(reason);
+        panel.frm->showUnprotected(reason);
+        expected << lang::text(lang::TXT_RECOVERY_UNPROTECTED, edition).arg(reason);
+    }
+    if (storeFull) {
+        panel.frm->showStoreFull(model::SampleStore::capacity);
+        expected << lang::text(lang::TXT_STORE_FULL, edition).arg(50000);
+    }
     QVERIFY(notice->isVisible());
-    const QString expected = lang::text(lang::TXT_STORE_FULL, edition).arg(50000);
-    QCOMPARE(notice->text(), expected);
+    QCOMPARE(notice->text(), expected.join(QLatin1Char('\n')));
     QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
     QVERIFY(panel.frm->rect().contains(notice->geometry()));
     for (const QWidget* other : panel.frm->findChildren<QWidget*>()) {
         if (other != notice && other->isVisible())
             QVERIFY2(!other->geometry().intersects(notice->geometry()),
                      qPrintable(other->objectName()));
+    }
+    if (storeFull && unprotected) {
+        const QString name = QStringLiteral("statusfrm-notices-%1.png")
+                                 .arg(QString::fromLatin1(lang::editionName(edition)));
+        panel.frm->grab().save(QDir(QStringLiteral(METER_ARTIFACTS_DIR)).filePath(name));
     }
 }
 

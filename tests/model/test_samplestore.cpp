@@ -20,6 +20,7 @@ private slots:
     void extremesOnlyMoveOutward();
     void recordsKeepTheirTextsAndNumbers();
     void fillsToCapacity();
+    void restoredRecordsEqualAppendedOnes();
     void framesOutsideTheDataModel_data();
     void framesOutsideTheDataModel();
 };
@@ -151,6 +152,42 @@ void TestSampleStore::fillsToCapacity()
     store.initialiseStore();
     QCOMPARE(store.count(), 0);
     QVERIFY(!store.isFull());
+}
+
+void TestSampleStore::restoredRecordsEqualAppendedOnes()
+{
+    // A first velocity above 25, later ones above and at 25, falling and
+    // negative values, texts that repeat and change: every rule of the
+    // extremes and of the text pool.
+    const QList<QList<float>> frames{{30.0f, 21.56f, 9.87f, 0.125f}, {10.0f, -3.7f, 4.5f, 0.38f},
+                                     {25.5f, 22.5f, -0.5f, 2.345f},  {25.0f, 20.1f, 12.345f, 0.12f},
+                                     {-1.2345f, 19.9f, 3.3f, 1.0f},  {7.777f, 35.0f, 0.001f, 0.5f}};
+    TestClock clock;
+    SampleStore appended(clock);
+    SampleStore restored(clock);
+    appended.initialiseStore();
+    restored.initialiseStore();
+    for (int i = 0; i < frames.size(); ++i) {
+        clock.date = i < 4 ? QStringLiteral("12/24/2010") : QStringLiteral("12/25/2010");
+        clock.time = QStringLiteral("11:59:5%1 PM").arg(i / 2);
+        const QList<float>& f = frames[i];
+        appended.appendSample(FrameBuilder().channels(f[0], f[1], f[2], f[3]).frame());
+        const int readsBefore = clock.reads;
+        const SampleRecord original = appended.record(i + 1);
+        restored.restoreSample(original.value, original.date.toString(), original.time.toString());
+        QCOMPARE(clock.reads, readsBefore);
+
+        QCOMPARE(restored.count(), i + 1);
+        const SampleRecord copy = restored.record(i + 1);
+        QCOMPARE(copy.number, i + 1);
+        QCOMPARE(copy.date, original.date);
+        QCOMPARE(copy.time, original.time);
+        for (Channel c : allChannels) {
+            QCOMPARE(copy.value[c], original.value[c]);
+            QCOMPARE(restored.maxValue(c), appended.maxValue(c));
+            QCOMPARE(restored.minValue(c), appended.minValue(c));
+        }
+    }
 }
 
 void TestSampleStore::framesOutsideTheDataModel_data()

@@ -31,6 +31,8 @@ private slots:
     void csvSampleLine();
     void encoding_data();
     void encoding();
+    void decodingInvertsEncoding_data();
+    void decodingInvertsEncoding();
 };
 
 // Items: "t:" a text, "n:" a whole number, "v:" a value by the value text
@@ -227,6 +229,38 @@ void TestOutputText::encoding()
     QFETCH(QByteArray, expected);
 
     QCOMPARE(output::encoded(text, codePage), expected);
+}
+
+void TestOutputText::decodingInvertsEncoding_data()
+{
+    QTest::addColumn<CodePage>("codePage");
+    QTest::newRow("Windows-1252") << CodePage::windows1252;
+    QTest::newRow("Windows-1254") << CodePage::windows1254;
+}
+
+// Every byte the encoder writes reads back as the character it came from, and
+// every character the code page holds survives the way out and back in.
+void TestOutputText::decodingInvertsEncoding()
+{
+    QFETCH(CodePage, codePage);
+    int assigned = 0;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray byte(1, char(b));
+        const QString text = output::decoded(byte, codePage);
+        QCOMPARE(text.size(), 1);
+        if (text.at(0) == QChar::ReplacementCharacter)
+            continue;
+        ++assigned;
+        QVERIFY2(output::encoded(text, codePage) == byte, qPrintable(QString::number(b, 16)));
+    }
+    // Five bytes of 0x80..0x9F are unassigned in 1252; 1254 also lacks two more.
+    QCOMPARE(assigned, codePage == CodePage::windows1252 ? 251 : 249);
+    for (char16_t c = 1; c < 0xD800; ++c) {
+        const QString text(QChar{c});
+        const QByteArray bytes = output::encoded(text, codePage);
+        if (bytes != "?" || c == u'?')
+            QVERIFY2(output::decoded(bytes, codePage) == text, qPrintable(QString::number(c, 16)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOutputText)

@@ -122,7 +122,9 @@ done
 [ -c "$pty" ] || { cat "$work/sim.err"; fail "meter-sim gave no terminal"; }
 ok "meter-sim on $pty"
 
-METER_PORT="$pty" QT_QPA_PLATFORM=offscreen "$root/usr/bin/meter" >"$work/meter.log" 2>&1 &
+# Its recovery file goes to a data folder of the test's, not the user's.
+METER_PORT="$pty" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=offscreen "$root/usr/bin/meter" \
+    >"$work/meter.log" 2>&1 &
 app_pid=$!
 sleep 3
 kill -0 "$app_pid" 2>/dev/null || { cat "$work/meter.log"; app_pid=; fail "meter ended within 3 s"; }
@@ -142,8 +144,8 @@ kill -0 "$app_pid" 2>/dev/null && fail "meter did not end within 5 s of SIGTERM"
 wait "$app_pid"
 status=$?
 app_pid=
-# 143 = ended by the SIGTERM itself; anything else is a crash or an error exit.
-[ "$status" -eq 0 ] || [ "$status" -eq 143 ] ||
-    { cat "$work/meter.log"; fail "meter ended with status $status after SIGTERM"; }
-ok "meter ended on SIGTERM (status $status)"
+# SIGTERM ends the program politely: status 0, the recording kept for the next start.
+[ "$status" -eq 0 ] || { cat "$work/meter.log"; fail "meter ended with status $status after SIGTERM"; }
+[ -s "$work/data/meter/recovery.csv" ] || fail "meter kept no recovery file after SIGTERM"
+ok "meter ended on SIGTERM (status 0, recording kept)"
 echo "PASS"

@@ -1,0 +1,119 @@
+#include "recordingguard.h"
+
+#include "recoverylog.h"
+#include "recoverystart.h"
+#include "samplestore.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+
+RecordingGuard::RecordingGuard(model::SampleStore& store, const QString& folder,
+                               const output::OutputFormat& format, YesNoQuestion& questions,
+                               MessageSink& messages, output::DiskSync& disk, QObject* parent)
+    : QObject(parent), m_store(store), m_folder(folder), m_format(format), m_questions(questions),
+      m_messages(messages), m_writer(store, format, disk)
+{
+    connect(&m_writer, &output::RecoveryFileWriter::protectionLost, this, &RecordingGuard::lose);
+}
+
+RecordingGuard::~RecordingGuard()
+{
+    if (m_settled)
+        return;
+    if (m_store.count() == 0)
+        m_writer.remove();
+    else
+        m_writer.close();
+}
+
+QString RecordingGuard::slotPath(const QString& folder, int slot)
+{
+    const QString name =
+        slot == 1 ? QStringLiteral("recovery.csv") : QStringLiteral("recovery-%1.csv").arg(slot);
+    return QDir(folder).filePath(name);
+}
+
+void RecordingGuard::startUp()
+{
+    const QString noFile = lang::text(lang::TXT_RECOVERY_NO_FILE, m_format.edition)
+                               .arg(QDir::toNativeSeparators(m_folder));
+    if (!QDir().mkpath(m_folder)) {
+        lose(noFile);
+        return;
+    }
+    RecoveryStart start(m_store, m_questions, m_messages, m_format,
+                        [this] { return m_terminating; });
+    std::unique_ptr<QLockFile> chosenLock;
+    QString chosenPath;
+    RecoveryStart::Plan chosen;
+    bool recovered = false;
+    // Every free slot is looked at, so that a recording left in any of them
+    // is offered, until one is recovered. The recording goes into the slot it
+    // was recovered from, else into the first free slot that may be written.
+    for (int slot = 1; slot <= slotCount && !(recovered && chosenLock); ++slot) {
+        const QString path = slotPath(m_folder, slot);
+        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        // A lock is stale only when its program is gone, however long it ran.
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            // Another running copy's file, or a folder that refuses the lock.
+            qCInfo(lcRecovery) << "slot" << path << "is not free:" << int(lock->error());
+            continue;
+        }
+        RecoveryStart::Plan plan;
+        if (recovered)
+            plan.next =
+                QFile::exists(path) ? RecoveryStart::Next::skip : RecoveryStart::Next::create;
+        else
+            plan = start.run(path);
+        if (m_terminating)
+            return;
+        recovered = recovered || plan.recovered;
+        if (plan.next == RecoveryStart::Next::skip)
+            continue;
+        if (!chosenLock || plan.recovered) {
+            chosenLock = std::move(lock);
+            chosenPath = path;
+            chosen = plan;
+        }
+    }
+    if (!chosenLock) {
+        lose(noFile);
+        return;
+    }
+    m_lock = std::move(chosenLock);
+    if (chosen.next == RecoveryStart::Next::carryOn)
+        m_writer.carryOn(chosenPath, chosen.length, chosen.samples);
+    else
+        m_writer.create(chosenPath);
+}
+
+void RecordingGuard::sampleAppended()
+{
+    m_writer.catchUp();
+}
+
+void RecordingGuard::settle()
+{
+    if (m_terminating || m_settled)
+        return;
+    m_settled = true;
+    m_writer.remove();
+    m_lock.reset();
+}
+
+void RecordingGuard::terminate()
+{
+    m_terminating = true;
+    m_writer.close();
+}
+
+void RecordingGuard::lose(const QString& reason)
+{
+    if (!m_unprotected.isEmpty())
+        return;
+    m_unprotected = reason;
+    emit protectionLost(reason);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "outputformat.h"
+#include "recoveryfilewriter.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class MessageSink;
+class QLockFile;
+class YesNoQuestion;
+
+namespace output {
+class DiskSync;
+}
+
+namespace model {
+class SampleStore;
+}
+
+// Keeps the recording safe for the whole run. At start it takes a recovery
+// file of its own in the folder: the first of a few slots (recovery.csv,
+// recovery-2.csv ...) that no other running copy of the program holds locked,
+// offering back every recording a previous run left in them until one is
+// recovered (RecoveryStart). Then every stored sample goes into the file at
+// once. A normal end (settle) removes the file; a signal ending the program
+// (terminate) forces it to the disk and keeps it for the next start.
+class RecordingGuard : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int slotCount = 4;
+
+    // folder is where the recovery files live (the user's data folder).
+    RecordingGuard(model::SampleStore& store, const QString& folder,
+                   const output::OutputFormat& format, YesNoQuestion& questions,
+                   MessageSink& messages, output::DiskSync& disk, QObject* parent = nullptr);
+    // Unless settled, the file stays (forced to the disk) when the store holds
+    // samples, and is removed when it holds none.
+    ~RecordingGuard() override;
+
+    // Called once at start, before any window: questions and messages appear
+    // without a parent. The store must be empty; afterwards it holds the
+    // recording the user chose to recover, if any.
+    void startUp();
+
+    // The hook: called right after each sample the store appended.
+    void sampleAppended();
+
+    // The recording ended as the user wanted (saved, declined, or nothing to
+    // ask about): the file is removed. Ignored after terminate().
+    void settle();
+
+    // A signal ends the program: the file is forced to the disk and stays;
+    // nothing removes it and no question of the start is answered any more.
+    void terminate();
+
+    bool isTerminating() const { return m_terminating; }
+    // Why the recording is not protected, once it is not; empty while it is.
+    QString unprotectedReason() const { return m_unprotected; }
+    // The file being written; empty before startUp, after settle, and when none could be taken.
+    QString recoveryPath() const { return m_writer.path(); }
+
+    // The file of a slot, 1 <= slot <= slotCount.
+    static QString slotPath(const QString& folder, int slot);
+
+signals:
+    // Emitted once, when the recording stops being protected, with the reason.
+    void protectionLost(const QString& reason);
+
+private:
+    void lose(const QString& reason);
+
+    model::SampleStore& m_store;
+    const QString m_folder;
+    const output::OutputFormat m_format;
+    YesNoQuestion& m_questions;
+    MessageSink& m_messages;
+    output::RecoveryFileWriter m_writer;
+    std::unique_ptr<QLockFile> m_lock;
+    QString m_unprotected;
+    bool m_terminating = false;
+    bool m_settled = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "outputformat.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+class MessageSink;
+class YesNoQuestion;
+
+namespace model {
+class SampleStore;
+}
+
+// What start-up does with the recovery file in one slot that this program
+// holds locked. A recording left there is offered back with a question; Yes
+// restores its samples into the store exactly as they were, No keeps the
+// file aside under its date and says where. A file of another kind, or one
+// that cannot be read, is left as it is with a message. The plan says how the
+// recovery file of this run is written.
+class RecoveryStart
+{
+public:
+    enum class Next {
+        create,  // write a new recovery file at the path, holding what the store holds
+        carryOn, // the file's first length bytes hold the store's samples: append after them
+        skip,    // the file at the path stays as it is; write the recovery file elsewhere
+    };
+    struct Plan
+    {
+        Next next = Next::create;
+        bool recovered = false; // the store now holds the recording
+        qint64 length = 0;      // carryOn: bytes of whole lines to keep
+        int samples = 0;        // carryOn: the samples in them
+    };
+
+    // format is this run's: a recovery file in another edition or code page is
+    // rewritten rather than carried on. terminating tells whether a signal is
+    // ending the program; its answer counts once the question has returned.
+    RecoveryStart(model::SampleStore& store, YesNoQuestion& questions, MessageSink& messages,
+                  const output::OutputFormat& format, std::function<bool()> terminating);
+
+    // Looks at the file at path; precondition: the store is empty.
+    Plan run(const QString& path);
+
+    // The name a recording that is kept aside gets, in the folder of path:
+    // "recording-2010-12-24-103015.csv" from the time it was begun, with
+    // "-2", "-3" ... added while that name is taken. Built from the time
+    // alone, so nothing read from the file can change the folder.
+    static QString keptPath(const QString& path, const QDateTime& begun);
+
+private:
+    // Renames the file at path to its kept name; empty when that failed,
+    // with the system's reason in reason.
+    QString keepAside(const QString& path, QString* reason) const;
+
+    model::SampleStore& m_store;
+    YesNoQuestion& m_questions;
+    MessageSink& m_messages;
+    const output::OutputFormat m_format;
+    std::function<bool()> m_terminating;
+};

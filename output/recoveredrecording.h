@@ -1,0 +1,60 @@
+#pragma once
+
+#include "codepage.h"
+#include "edition.h"
+#include "samplestore.h"
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace output {
+
+// One sample read back from a recovery file, as the store held it.
+struct RecoveredSample
+{
+    std::array<double, model::channelCount> value{};
+    QString date;
+    QString time;
+};
+
+// What a recovery file holds. A recovery file is what RecoveryFileWriter
+// writes: the export's header line of an edition in a code page, then export
+// lines numbered 1, 2, 3 ..., each closed by CR LF.
+struct RecoveredRecording
+{
+    enum class Kind {
+        missing,    // no file
+        unreadable, // a file that could not be read; error says why
+        otherKind,  // a file that is not a recovery file
+        recording,  // a recovery file, perhaps with no sample
+    };
+
+    Kind kind = Kind::missing;
+    QString error;
+    // The header's edition and code page.
+    lang::Edition edition = lang::Edition::English;
+    CodePage codePage = CodePage::windows1252;
+    // Every whole sample line, in order, at most the store's capacity.
+    std::vector<RecoveredSample> samples;
+    // The bytes of the header and of the samples' lines, CR LF included.
+    qint64 usedLength = 0;
+    // Whole lines after the samples that are not the next sample (a line
+    // changed by hand, more lines than the store holds). Bytes after the last
+    // CR LF are a line torn by a crash in the middle of a write; they are
+    // neither a sample nor a line left out.
+    bool linesLeftOut = false;
+};
+
+// Reads the bytes of a file that may be a recovery file. The header is
+// looked for in every edition, in the code page preferred first. A file with
+// no whole line is an empty recording when its bytes begin a header (a crash
+// while the header was written), else a file of another kind.
+RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred);
+
+// Reads the file at path as parseRecoveryFile does.
+RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred);
+
+} // namespace output

@@ -1,0 +1,219 @@
+// Whole processes on real pseudo-terminals fed by the simulated meter: a run
+// killed in the middle of a recording and the run that gives it back, and the
+// built program ended by the signals of a logout, a closed terminal and Ctrl+C.
+#include "encodedlinefile.h"
+#include "recordingguard.h"
+#include "recoveredrecording.h"
+#include "sentframes.h"
+#include "samplereport.h"
+#include "simulatedmeter.h"
+#include "steppingclock.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The run of tests/app/recordingrun.cpp, with what it printed.
+class RecordingRun
+{
+public:
+    RecordingRun(const QString& folder, const QString& port, int clockSeconds, bool answer)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(qEnvironmentVariable("RECORDING_RUN"),
+                        {folder, port, QString::number(clockSeconds),
+                         answer ? QStringLiteral("yes") : QStringLiteral("no")});
+    }
+    ~RecordingRun()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Waits until the run printed the line.
+    bool waitFor(const QString& line, int timeout = 20000)
+    {
+        QDeadlineTimer deadline(timeout);
+        while (!m_lines.contains(line)) {
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return m_lines.contains(line);
+            while (m_process.canReadLine())
+                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+        }
+        return true;
+    }
+    void send(const QString& command) { m_process.write(command.toUtf8() + '\n'); }
+    QStringList lines() const { return m_lines; }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+    QStringList m_lines;
+};
+
+// The lock file the serial port library keeps for an open port.
+QString serialLockFile(const QString& port)
+{
+    QString name = port;
+    name.remove(0, 5).replace(QLatin1Char('/'), QLatin1Char('_')); // "/dev/pts/3" -> "pts_3"
+    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
+                               "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
+        const QString path = QLatin1String(folder) + QStringLiteral("/LCK..") + name;
+        if (QFile::exists(path))
+            return path;
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestRecordingRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void killedRecordingComesBackWhole();
+    void signalsEndTheProgramPolitely_data();
+    void signalsEndTheProgramPolitely();
+};
+
+// Killed with SIGKILL in the middle of a recording, the run is started again
+// and answered Yes: the report then saved is the report a run that was never
+// killed saves from the same frames on the same clock, byte for byte.
+void TestRecordingRun::killedRecordingComesBackWhole()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    const QString recoveryFile = RecordingGuard::slotPath(folder, 1);
+    // The start delay lets each run fall in step before the first frame.
+    const QStringList pacing{"--interval-ms", "120", "--start-delay-ms", "3000"};
+
+    QList<QByteArray> killedFrames;
+    {
+        SimulatedMeter meter(QStringList(pacing) << "--seed"
+                                                 << "7");
+        QVERIFY(!meter.portName().isEmpty());
+        RecordingRun run(folder, meter.portName(), 0, true);
+        QVERIFY(run.waitFor(QStringLiteral("recovered 0")));
+        QVERIFY(run.waitFor(QStringLiteral("sample 40")));
+        QCOMPARE(::kill(pid_t(run.process().processId()), SIGKILL), 0);
+        QVERIFY(run.process().waitForFinished(5000));
+        QCOMPARE(run.process().exitStatus(), QProcess::CrashExit);
+        killedFrames = meter.sentFrames();
+    }
+    const output::RecoveredRecording left =
+        output::readRecoveryFile(recoveryFile, output::CodePage::windows1252);
+    const int kept = int(left.samples.size());
+    QVERIFY2(kept >= 40, qPrintable(QString::number(kept)));
+    QVERIFY(!left.linesLeftOut);
+
+    SimulatedMeter meter(QStringList(pacing) << "--seed"
+                                             << "8"
+                                             << "--count"
+                                             << "25");
+    RecordingRun run(folder, meter.portName(), kept, true);
+    QVERIFY(run.waitFor(QStringLiteral("recovered %1").arg(kept)));
+    QCOMPARE(run.lines().first(), QStringLiteral("question ") +
+                                      lang::text(lang::TXT_RECOVERY_QUESTION)
+                                          .arg(QString::number(kept), "12/24/2010", "10:00:01"));
+    QVERIFY(run.waitFor(QStringLiteral("sample %1").arg(kept + 25)));
+    const QString report = dir.filePath(QStringLiteral("recovered.txt"));
+    run.send(QStringLiteral("save ") + report);
+    QVERIFY(run.waitFor(QStringLiteral("saved")));
+    run.send(QStringLiteral("close"));
+    QVERIFY(run.process().waitForFinished(5000));
+    QCOMPARE(run.process().exitCode(), 0);
+    QVERIFY(!QFile::exists(recoveryFile));
+
+    // The run that was never killed: the same frames into one store.
+    SteppingClock clock;
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    const QList<QByteArray> frames = killedFrames.mid(0, kept) + meter.sentFrames();
+    QCOMPARE(frames.size(), kept + 25);
+    for (const QByteArray& frame : frames)
+        store.appendSample(meterlink::decodeMeterFrame(frame));
+    const QString reference = dir.filePath(QStringLiteral("reference.txt"));
+    output::EncodedLineFile file(output::CodePage::windows1252);
+    QVERIFY(file.open(reference));
+    output::writeReport(file, store, clock,
+                        {lang::builtEdition(), output::CodePage::windows1252, QLatin1Char('.')});
+    QVERIFY(file.commit());
+    QCOMPARE(readAll(report), readAll(reference));
+}
+
+void TestRecordingRun::signalsEndTheProgramPolitely_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM: logout or shutdown") << int(SIGTERM);
+    QTest::newRow("SIGHUP: the terminal went away") << int(SIGHUP);
+    QTest::newRow("SIGINT: Ctrl+C") << int(SIGINT);
+}
+
+// The built program ends with code 0 and no question, the port closed and
+// the recovery file holding every sample, kept for the next start.
+void TestRecordingRun::signalsEndTheProgramPolitely()
+{
+    QFETCH(int, signalNumber);
+    QTemporaryDir dir;
+    // The start delay lets the program, slow to start on a busy machine, fall
+    // in step before the first frame.
+    SimulatedMeter meter({"--interval-ms", "120", "--start-delay-ms", "3000", "--count", "30"});
+    QVERIFY(!meter.portName().isEmpty());
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("METER_PORT"), meter.portName());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished(5000);
+        }
+    });
+    const QString recoveryFile =
+        RecordingGuard::slotPath(QDir(dir.path()).filePath(QStringLiteral("meter")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(meter.sentFrames().size(), 30, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        output::readRecoveryFile(recoveryFile, output::CodePage::windows1252).samples.size() == 30,
+        5000);
+    const QString portLock = serialLockFile(meter.portName());
+    QVERIFY2(!portLock.isEmpty(), "the open port has no lock file");
+
+    QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(!QFile::exists(portLock), "the port was not closed");
+    const QByteArray bytes = readAll(recoveryFile);
+    const output::RecoveredRecording kept =
+        output::parseRecoveryFile(bytes, output::CodePage::windows1252);
+    QCOMPARE(kept.usedLength, qint64(bytes.size()));
+    Samples samples;
+    for (const output::RecoveredSample& sample : kept.samples)
+        samples << QList<double>(sample.value.begin(), sample.value.end());
+    QCOMPARE(samples, sentframes::expectedSamples(meter.sentFrames()));
+    QVERIFY(!QFile::exists(recoveryFile + QStringLiteral(".lock")));
+}
+
+QTEST_GUILESS_MAIN(TestRecordingRun)
+#include "test_recordingrun.moc"
