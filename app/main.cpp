@@ -31,21 +31,25 @@ int main(int argc, char** argv)
     const model::LocaleFormats formats;
     model::SystemClock clock(formats);
 
+    const output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
+
     // The store and the graph settings first, before any panel exists.
     model::SampleStore store(clock);
     store.initialiseStore();
     graph::GraphSettings settings;
 
-    // The sample path: port -> link -> recording -> panels.
+    // The sample path: port -> link -> recording -> panels. A full store
+    // stops the link reading.
     meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
-    model::Recording recording(store);
+    model::Recording recording(store, format.decimalSeparator);
     QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
                      &model::Recording::takeFrame);
+    QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
+                     &model::Recording::showOffline);
     QObject::connect(&recording, &model::Recording::storeFull, &link,
                      [&link] { link.setAccepting(false); });
 
     MessageBoxSink messages;
-    const output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
 
     // Before anything else, a recording a previous run left unsaved is
     // offered back; then every sample is kept on disk as it arrives, before
@@ -63,13 +67,14 @@ int main(int argc, char** argv)
     guard.startUp();
     if (guard.isTerminating())
         return 0;
+    recording.takeStoredSamples();
     QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
                      &RecordingGuard::sampleAppended);
 
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
     const MainFormServices services{clock, messages, messages, saveDialog, printer, format};
-    MainForm mainform(store, recording, settings, link, services);
+    MainForm mainform(recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);
     QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
@@ -77,7 +82,6 @@ int main(int argc, char** argv)
                      &StatusFrm::showUnprotected);
     if (!guard.unprotectedReason().isEmpty())
         mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
-    mainform.showRecording();
     mainform.centreOnScreen();
     mainform.show();
 

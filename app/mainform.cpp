@@ -25,10 +25,9 @@ const QColor clientBackground(128, 255, 255);
 
 } // namespace
 
-MainForm::MainForm(model::SampleStore& store, model::Recording& recording,
-                   graph::GraphSettings& settings, meterlink::MeterLink& link,
-                   const MainFormServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(store), m_settings(settings),
+MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
+                   meterlink::MeterLink& link, const MainFormServices& services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(recording.store()),
       m_link(link), m_services(services), m_edition(services.format.edition)
 {
     setObjectName(QStringLiteral("mainform"));
@@ -41,25 +40,32 @@ MainForm::MainForm(model::SampleStore& store, model::Recording& recording,
     m_toolbar->setGeometry(panellayout::toolbar());
 
     m_tableshow = new TableShow(
-        services.format.decimalSeparator, [&link](std::uint8_t keyCode) { link.sendKey(keyCode); },
-        this);
+        recording.display(), [&link](std::uint8_t keyCode) { link.sendKey(keyCode); }, this);
     m_tableshow->setGeometry(panellayout::tableshow());
 
-    m_statusfrm = new StatusFrm(
-        m_store, m_settings, [this] { m_graph->frmrefresh(); }, services.clock,
-        services.format.decimalSeparator, m_edition, this);
+    m_statusfrm = new StatusFrm(recording.status(), services.clock, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());
 
-    m_graph = new graph::FrmGraphShow(m_store, m_settings, services.clock, services.printer,
+    m_graph = new graph::FrmGraphShow(m_store, settings, services.clock, services.printer,
                                       services.messages, m_edition, this);
     m_graph->setGeometry(panellayout::frmgraphshow());
 
-    connect(&recording, &model::Recording::frameShown, this, &MainForm::showFrame);
-    connect(&recording, &model::Recording::sampleAppended, this, [this] {
-        showExtremes();
-        graphnewdata();
-    });
-    connect(&link, &meterlink::MeterLink::offline, this, &MainForm::showOffline);
+    // A frame's effects: the display, then (once stored) the extremes, then
+    // the graph.
+    connect(&recording, &model::Recording::frameShown, m_tableshow, &TableShow::refresh);
+    connect(&recording, &model::Recording::offlineShown, m_tableshow, &TableShow::refresh);
+    connect(&recording, &model::Recording::sampleAppended, m_statusfrm, &StatusFrm::showExtremes);
+    connect(&recording, &model::Recording::sampleAppended, m_graph,
+            &graph::FrmGraphShow::graphnewdata);
+    connect(&recording, &model::Recording::storeFull, m_statusfrm, &StatusFrm::showStoreFull);
+    connect(m_statusfrm, &StatusFrm::channelToggled, m_graph, &graph::FrmGraphShow::showChannel);
+
+    if (m_store.count() > 0) {
+        m_statusfrm->showExtremes();
+        m_graph->graphnewdata();
+    }
+    if (m_store.isFull())
+        m_statusfrm->showStoreFull(m_store.count());
 }
 
 MainForm::~MainForm() = default;
@@ -71,38 +77,6 @@ void MainForm::centreOnScreen()
         placed.moveCenter(screen->availableGeometry().center());
         move(placed.topLeft());
     }
-}
-
-void MainForm::showRecording()
-{
-    if (m_store.count() == 0)
-        return;
-    showExtremes();
-    graphnewdata();
-}
-
-void MainForm::showFrame(const meterlink::MeterFrame& frame)
-{
-    m_tableshow->showFrame(frame);
-}
-
-void MainForm::showExtremes()
-{
-    m_statusfrm->showExtremes();
-}
-
-void MainForm::graphnewdata()
-{
-    m_graph->graphnewdata();
-    if (m_store.isFull() && !m_storeFullShown) {
-        m_storeFullShown = true;
-        m_statusfrm->showStoreFull(m_store.count());
-    }
-}
-
-void MainForm::showOffline()
-{
-    m_tableshow->showOffline();
 }
 
 void MainForm::exportCsv()
@@ -155,10 +129,9 @@ void MainForm::closeEvent(QCloseEvent* event)
     if (m_store.count() > 1 &&
         m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
                                       lang::text(lang::TXT_SAVE_QUESTION, m_edition))) {
-        const output::OutputResult saved =
-            output::saveReport(m_store, m_services.saveDialog, m_services.clock,
-                               m_services.messages, [this] { m_link.resyncReception(); },
-                               m_services.format);
+        const output::OutputResult saved = output::saveReport(
+            m_store, m_services.saveDialog, m_services.clock, m_services.messages,
+            [this] { m_link.resyncReception(); }, m_services.format);
         if (saved != output::OutputResult::written) {
             // Failed (the user was told why) or cancelled: the window stays
             // with every sample, for another place or a close without saving.

@@ -46,29 +46,24 @@ struct MainFormServices
 };
 
 // The one top-level window: borderless, 917 x 669 px, holding the toolbar,
-// the meter display panel, the status strip and the real-time graph. The
-// panels follow the recording and the link; the window is the toolbar's target.
+// the meter display panel, the status strip and the real-time graph. It lays
+// the panels out and wires them: they follow the recording's signals, the
+// status strip's check boxes reach the graph, and the keys reach the link.
+// The toolbar's buttons act on the window itself, which writes the files and
+// hands reception back to the link afterwards.
 class MainForm : public QWidget, public ToolbarActions
 {
     Q_OBJECT
 public:
-    MainForm(model::SampleStore& store, model::Recording& recording, graph::GraphSettings& settings,
+    // The panels show what the recording holds already (a recording given
+    // back at start) and follow it from then on.
+    MainForm(model::Recording& recording, graph::GraphSettings& settings,
              meterlink::MeterLink& link, const MainFormServices& services,
              QWidget* parent = nullptr);
     ~MainForm() override;
 
     // Places the window in the middle of its screen.
     void centreOnScreen();
-
-    // Shows what the store already holds when the window is made: a
-    // recording given back at start.
-    void showRecording();
-
-    // The panels' parts of a recorded frame, in this order.
-    void showFrame(const meterlink::MeterFrame& frame);
-    void showExtremes();
-    void graphnewdata();
-    void showOffline();
 
     // ToolbarActions.
     void exportCsv() override;
@@ -94,12 +89,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    model::SampleStore& m_store;
-    graph::GraphSettings& m_settings;
+    const model::SampleStore& m_store;
     meterlink::MeterLink& m_link;
     MainFormServices m_services;
     const lang::Edition m_edition;
-    bool m_storeFullShown = false;
     bool m_closing = false; // the question or the save of a close is open
     bool m_closed = false;  // the close was settled
 

@@ -3,7 +3,6 @@
 #include "captionstyle.h"
 #include "clock.h"
 #include "fieldstyle.h"
-#include "graphsettings.h"
 #include "samplestore.h"
 #include "texts.h"
 #include "windowdrag.h"
@@ -153,11 +152,9 @@ void setTextColour(QWidget* widget, const QColor& colour)
 
 } // namespace
 
-StatusFrm::StatusFrm(const model::SampleStore& store, graph::GraphSettings& settings,
-                     std::function<void()> frmrefresh, model::Clock& clock, QChar decimalSeparator,
-                     lang::Edition edition, QWidget* parent)
-    : QWidget(parent), m_store(store), m_settings(settings), m_frmrefresh(std::move(frmrefresh)),
-      m_clock(clock), m_edition(edition), m_model(decimalSeparator)
+StatusFrm::StatusFrm(const model::StatusModel& status, model::Clock& clock, lang::Edition edition,
+                     QWidget* parent)
+    : QWidget(parent), m_model(status), m_clock(clock), m_edition(edition)
 {
     setObjectName(QStringLiteral("statusfrm"));
     resize(panelWidth, panelHeight);
@@ -201,7 +198,7 @@ void StatusFrm::buildRows()
         check->setAttribute(Qt::WA_NoMousePropagation);
         check->setGeometry(QRect(QPoint(layout.checkLeft / 15, rowTop), check->sizeHint()));
         connect(check, &QCheckBox::clicked, this,
-                [this, channel](bool ticked) { checkClicked(channel, ticked); });
+                [this, channel](bool ticked) { emit channelToggled(channel, ticked); });
 
         const TwipRect caption{layout.captionLeft, rowTops[row], layout.captionWidths[row],
                                layout.captionHeight};
@@ -252,7 +249,6 @@ void StatusFrm::buildNotice()
 
 void StatusFrm::showExtremes()
 {
-    m_model.showExtremes(m_store);
     for (int n = 1; n <= model::StatusModel::fieldCount; ++n) {
         // setText with a line edit's own text still repaints it when its
         // cursor is not at the end or text is selected; a field the user
@@ -289,13 +285,6 @@ void StatusFrm::addNotice(const QString& text)
         m_notice->setFont(font);
     }
     m_notice->show();
-}
-
-void StatusFrm::checkClicked(int channel, bool ticked)
-{
-    m_settings.channelShown[std::size_t(channel)] = ticked;
-    if (m_frmrefresh)
-        m_frmrefresh();
 }
 
 void StatusFrm::clockTick()

@@ -7,21 +7,15 @@
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QTimer;
 
-namespace graph {
-struct GraphSettings;
-}
-
 namespace model {
 class Clock;
-class SampleStore;
-} // namespace model
+}
 
 // The status strip along the bottom of the main window: per channel a check
 // box that chooses whether the graph plots it, a coloured caption and the
@@ -36,15 +30,13 @@ public:
     static constexpr int panelWidth = 917;  // px
     static constexpr int panelHeight = 119; // px
 
-    // frmrefresh redraws the graph from the settings; it is called after a
-    // check box click has changed settings.channelShown, never before.
-    // decimalSeparator is the user's, used in every number.
-    StatusFrm(const model::SampleStore& store, graph::GraphSettings& settings,
-              std::function<void()> frmrefresh, model::Clock& clock, QChar decimalSeparator,
+    // status: the field texts, kept current by the recording; it must outlive
+    // the panel.
+    StatusFrm(const model::StatusModel& status, model::Clock& clock,
               lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
 
-    // Called by the main window right after each appended sample. Only the
-    // fields whose text changes are set (and repainted).
+    // Shows the status model's fields as they are now: after each appended
+    // sample. Only the fields whose text changes are set (and repainted).
     void showExtremes();
 
     // Called once when the store has reached its capacity and recording has
@@ -56,6 +48,10 @@ public:
     // Recording goes on.
     void showUnprotected(const QString& reason);
 
+signals:
+    // The user ticked (shown) or cleared a channel's check box.
+    void channelToggled(int channel, bool shown);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -65,15 +61,11 @@ private:
     void buildClock();
     void buildNotice();
     void addNotice(const QString& text);
-    void checkClicked(int channel, bool ticked);
     void clockTick();
 
-    const model::SampleStore& m_store;
-    graph::GraphSettings& m_settings;
-    std::function<void()> m_frmrefresh;
+    const model::StatusModel& m_model;
     model::Clock& m_clock;
     const lang::Edition m_edition;
-    model::StatusModel m_model;
     std::array<QLineEdit*, model::StatusModel::fieldCount> m_fields{};
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;

@@ -78,8 +78,8 @@ QFont labelFont(Face face)
 
 } // namespace
 
-TableShow::TableShow(QChar decimalSeparator, KeyOutput keyOutput, QWidget* parent)
-    : QWidget(parent), m_display(decimalSeparator), m_keyOutput(std::move(keyOutput))
+TableShow::TableShow(const model::DisplayModel& display, KeyOutput keyOutput, QWidget* parent)
+    : QWidget(parent), m_display(display), m_keyOutput(std::move(keyOutput))
 {
     setObjectName(QStringLiteral("tableshow"));
     setFixedSize(panelWidth, panelHeight);
@@ -118,18 +118,6 @@ void TableShow::createKeys()
         key->setGeometry(place.rect);
         connect(key, &KeyPicture::clicked, this, &TableShow::pressKey);
     }
-}
-
-void TableShow::showFrame(const meterlink::MeterFrame& frame)
-{
-    m_display.showFrame(frame);
-    refresh();
-}
-
-void TableShow::showOffline()
-{
-    m_display.showOffline();
-    refresh();
 }
 
 void TableShow::refresh()

@@ -27,16 +27,14 @@ public:
     static constexpr int panelWidth = 194;  // px (2910 twips)
     static constexpr int panelHeight = 479; // px (7185 twips)
 
-    // decimalSeparator: the user's, for both numbers. keyOutput receives the
-    // key's code for each click on a key picture, nothing else.
-    TableShow(QChar decimalSeparator, KeyOutput keyOutput, QWidget* parent = nullptr);
+    // display: what the LCD shows, kept current by the recording; it must
+    // outlive the panel. keyOutput receives the key's code for each click on
+    // a key picture, nothing else.
+    TableShow(const model::DisplayModel& display, KeyOutput keyOutput, QWidget* parent = nullptr);
 
-    // Called once per accepted frame, first of the frame's consumers.
-    void showFrame(const meterlink::MeterFrame& frame);
-    // Called by the off-line watchdog.
-    void showOffline();
-
-    const model::DisplayModel& display() const { return m_display; }
+    // Shows the display model as it is now: after each frame the recording
+    // shows and when the meter goes off line.
+    void refresh();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,10 +42,9 @@ protected:
 private:
     void createLabels(QWidget* lcd);
     void createKeys();
-    void refresh();
     void pressKey(std::uint8_t keyCode);
 
-    model::DisplayModel m_display;
+    const model::DisplayModel& m_display;
     KeyOutput m_keyOutput;
     QPixmap m_meterPicture;
     std::array<QLabel*, model::displayLabelCount> m_labels{};

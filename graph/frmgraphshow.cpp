@@ -76,9 +76,9 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry
 
 } // namespace
 
-FrmGraphShow::FrmGraphShow(model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
-                           GraphPrinter& printer, MessageSink& messages, lang::Edition edition,
-                           QWidget* parent)
+FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& settings,
+                           model::Clock& clock, GraphPrinter& printer, MessageSink& messages,
+                           lang::Edition edition, QWidget* parent)
     : QWidget(parent), m_store(store), m_settings(settings), m_clock(clock), m_printer(printer),
       m_messages(messages), m_edition(edition), m_navigation(settings),
       m_plotter(palette().color(QPalette::Base), palette().color(QPalette::Text))
@@ -239,6 +239,12 @@ void FrmGraphShow::graphnewdata()
 void FrmGraphShow::frmrefresh()
 {
     plot(Redraw::Full);
+}
+
+void FrmGraphShow::showChannel(int channel, bool shown)
+{
+    m_settings.channelShown[std::size_t(channel)] = shown;
+    frmrefresh();
 }
 
 void FrmGraphShow::scrollChanged(int position)

@@ -34,7 +34,8 @@ class FrmGraphShow : public QWidget
 {
     Q_OBJECT
 public:
-    FrmGraphShow(model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
+    // settings: the graph's settings for the run; only this window writes them.
+    FrmGraphShow(const model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
                  GraphPrinter& printer, MessageSink& messages,
                  lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
 
@@ -46,9 +47,12 @@ public:
     // start time from the first sample.
     void graphnewdata();
 
-    // Redraws the current view whole: when a channel's visibility changes.
-    // New samples go through graphnewdata, which draws only what they add.
+    // Redraws the current view whole. New samples go through graphnewdata,
+    // which draws only what they add.
     void frmrefresh();
+
+    // Plots channel k (0 velocity .. 3 area) or leaves it out, at once.
+    void showChannel(int channel, bool shown);
 
     // Prints the window on one landscape page of the default printer and shows
     // the same drawing afterwards. A failure is reported to the user here.
@@ -71,7 +75,7 @@ private:
     void rangeChosen();
     void buildCaptions();
 
-    model::SampleStore& m_store;
+    const model::SampleStore& m_store;
     GraphSettings& m_settings;
     model::Clock& m_clock;
     GraphPrinter& m_printer;

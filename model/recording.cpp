@@ -4,15 +4,33 @@
 
 namespace model {
 
-Recording::Recording(SampleStore& store, QObject* parent) : QObject(parent), m_store(store) {}
+Recording::Recording(SampleStore& store, QChar decimalSeparator, QObject* parent)
+    : QObject(parent), m_store(store), m_display(decimalSeparator), m_status(decimalSeparator)
+{
+}
 
 void Recording::takeFrame(const meterlink::MeterFrame& frame)
 {
     if (m_store.isFull() || !fitsDataModel(frame))
         return;
+    m_display.showFrame(frame);
     emit frameShown(frame);
     m_store.appendSample(frame);
+    m_status.showExtremes(m_store);
     emit sampleAppended(m_store.count());
+    if (m_store.isFull())
+        emit storeFull(m_store.count());
+}
+
+void Recording::showOffline()
+{
+    m_display.showOffline();
+    emit offlineShown();
+}
+
+void Recording::takeStoredSamples()
+{
+    m_status.showExtremes(m_store);
     if (m_store.isFull())
         emit storeFull(m_store.count());
 }

@@ -1,40 +1,62 @@
 #pragma once
 
+#include "displaymodel.h"
 #include "meterframe.h"
+#include "statusmodel.h"
 
+#include <QChar>
 #include <QObject>
 
 namespace model {
 
 class SampleStore;
 
-// Records the frames the link receives: each frame that fits the data model
+// Records the frames the link receives. Each frame that fits the data model
 // is shown, stored as a sample, and its effects announced in this order: the
-// display shows the frame (frameShown), the store appends the sample, then the
-// extremes and the graph follow (sampleAppended). The store's only writer
-// while the program runs.
+// display model shows the frame (frameShown), the store appends the sample,
+// the status model takes the new extremes, then the panels follow
+// (sampleAppended: the status strip, then the graph). The store's only writer
+// while the program records; it keeps the display and status models current
+// for the panels that show them.
 class Recording : public QObject
 {
     Q_OBJECT
 public:
-    explicit Recording(SampleStore& store, QObject* parent = nullptr);
+    // decimalSeparator: the user's, for the numbers of the display and the
+    // status strip.
+    explicit Recording(SampleStore& store, QChar decimalSeparator = QLatin1Char('.'),
+                       QObject* parent = nullptr);
 
     const SampleStore& store() const { return m_store; }
+    const DisplayModel& display() const { return m_display; }
+    const StatusModel& status() const { return m_status; }
 
     // One frame from the link. Dropped when it does not fit the data model,
     // and ignored once the store is full.
     void takeFrame(const meterlink::MeterFrame& frame);
 
+    // No frame came for a while: the display shows "OFF" "LINE".
+    void showOffline();
+
+    // The store was filled before recording began (a recording given back at
+    // start): the status model takes its extremes, and a full store says so.
+    void takeStoredSamples();
+
 signals:
-    // The frame about to be stored; the store does not hold it yet.
+    // The display model shows the frame; the store does not hold it yet.
     void frameShown(const meterlink::MeterFrame& frame);
-    // The store holds `count` samples, the newest just appended.
+    // The display model shows the meter off line.
+    void offlineShown();
+    // The store holds `count` samples, the newest just appended; the status
+    // model shows the extremes with it.
     void sampleAppended(int count);
-    // The store has just reached its capacity; nothing more is recorded.
+    // The store has reached its capacity; nothing more is recorded.
     void storeFull(int count);
 
 private:
     SampleStore& m_store;
+    DisplayModel m_display;
+    StatusModel m_status;
 };
 
 } // namespace model

@@ -103,11 +103,11 @@ struct Program
     Quiet quiet;
     NoDialog dialog;
     NoPrinter printer;
-    MainForm form{store, recording, settings, link,
-                  MainFormServices{clock, quiet, quiet, dialog, printer,
-                                   output::OutputFormat{lang::builtEdition(),
-                                                        output::CodePage::windows1252,
-                                                        QLatin1Char('.')}}};
+    MainForm form{
+        recording, settings, link,
+        MainFormServices{clock, quiet, quiet, dialog, printer,
+                         output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
+                                              QLatin1Char('.')}}};
 };
 
 // Frames taken per fill: the store goes from N to N + batch samples, then is

@@ -41,7 +41,7 @@ struct EditionWindow
     {
         store.initialiseStore();
         form = std::make_unique<MainForm>(
-            store, recording, settings, link,
+            recording, settings, link,
             MainFormServices{
                 clock, silent, silent, silent, silent,
                 output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')}});

@@ -87,7 +87,7 @@ struct Window
     ChosenPathDialog dialog;
     NoPrinter printer;
     MainForm form{
-        store, recording, settings, link,
+        recording, settings, link,
         MainFormServices{clock, questions, questions, dialog, printer,
                          output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
                                               QLatin1Char('.')}}};
@@ -103,6 +103,7 @@ private slots:
     void panelsTileTheWindow();
     void windowIsBorderlessAndTitled();
     void everyPanelShowsAnAcceptedFrame();
+    void panelsFollowAFrameInOrder();
     void aRepeatedReadingRepaintsOnlyTheCount();
     void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
@@ -157,9 +158,35 @@ void TestMainForm::everyPanelShowsAnAcceptedFrame()
     QCOMPARE(window.form.findChild<QLineEdit*>("Text1")->text(), QStringLiteral("4.75"));
     QCOMPARE(window.form.findChild<QLineEdit*>("Text5")->text(), QStringLiteral("3.2"));
     QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("2"));
-    window.form.showOffline();
+    window.recording.showOffline();
     QCOMPARE(window.form.findChild<QLabel*>("FIRSTLABEL")->text(), QStringLiteral("OFF"));
     QCOMPARE(window.form.findChild<QLabel*>("SECONDLABEL")->text(), QStringLiteral("LINE"));
+}
+
+void TestMainForm::panelsFollowAFrameInOrder()
+{
+    // What each panel sees of the others when it takes its turn: the display
+    // before the sample is stored, the status strip after, the graph last.
+    Window window;
+    window.append(3.5f);
+    QStringList turns;
+    auto* display = window.form.findChild<QLabel*>("FIRSTLABEL");
+    auto* maximum = window.form.findChild<QLineEdit*>("Text1");
+    auto* count = window.form.findChild<QLineEdit*>("NumberofAlltext");
+    const auto seen = [&](const QString& who) {
+        turns << QStringLiteral("%1: stored %2, maximum %3, count %4")
+                     .arg(who)
+                     .arg(window.store.count())
+                     .arg(maximum->text(), count->text());
+    };
+    QObject::connect(&window.recording, &model::Recording::frameShown, display,
+                     [&] { seen(QStringLiteral("display ") + display->text()); });
+    QObject::connect(maximum, &QLineEdit::textChanged, maximum, [&] { seen("status"); });
+    QObject::connect(count, &QLineEdit::textChanged, count, [&] { seen("graph"); });
+    window.append(4.75f);
+    QCOMPARE(turns, (QStringList{"display 4.75: stored 1, maximum 3.5, count 1",
+                                 "status: stored 2, maximum 4.75, count 1",
+                                 "graph: stored 2, maximum 4.75, count 2"}));
 }
 
 void TestMainForm::aRepeatedReadingRepaintsOnlyTheCount()
@@ -222,7 +249,7 @@ void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
     QVERIFY(window.store.isFull());
     QVERIFY(!notice->isHidden());
     QCOMPARE(notice->text(), lang::text(lang::TXT_STORE_FULL).arg(50000));
-    window.form.graphnewdata();
+    window.append(3.0f); // ignored: the store is full
     QVERIFY(window.questions.messages.isEmpty());
     QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("50000"));
 }

@@ -136,17 +136,17 @@ struct Program
     void start()
     {
         guard.startUp();
+        recording.takeStoredSamples();
         QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
                          &RecordingGuard::sampleAppended);
         form = std::make_unique<MainForm>(
-            store, recording, settings, link,
+            recording, settings, link,
             MainFormServices{clock, questions, questions, dialog, printer, runFormat()});
         QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
         QObject::connect(&guard, &RecordingGuard::protectionLost, form->statusfrm(),
                          &StatusFrm::showUnprotected);
         if (!guard.unprotectedReason().isEmpty())
             form->statusfrm()->showUnprotected(guard.unprotectedReason());
-        form->showRecording();
     }
 
     // A frame received, as the link hands it on.

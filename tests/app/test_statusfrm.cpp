@@ -1,7 +1,6 @@
 #include "statusfrm.h"
 
 #include "framebuilder.h"
-#include "graphsettings.h"
 #include "paintrecorder.h"
 #include "samplestore.h"
 #include "testclock.h"
@@ -45,19 +44,19 @@ protected:
 struct Panel
 {
     explicit Panel(Edition edition = Edition::English, QChar separator = QLatin1Char('.'))
-        : store(clock), frm(std::make_unique<StatusFrm>(
-                            store, settings,
-                            [this] {
-                                ++refreshes;
-                                shownAtRefresh = settings.channelShown;
-                            },
-                            clock, separator, edition))
+        : store(clock), status(separator), frm(std::make_unique<StatusFrm>(status, clock, edition))
     {
+        QObject::connect(frm.get(), &StatusFrm::channelToggled, frm.get(),
+                         [this](int channel, bool shown) {
+                             toggles << QStringLiteral("%1 %2").arg(channel).arg(shown);
+                         });
     }
 
+    // A sample appended, as the recording follows it.
     void append(const Channels& c)
     {
         store.appendSample(FrameBuilder().channels(c[0], c[1], c[2], c[3]).frame());
+        status.showExtremes(store);
         frm->showExtremes();
     }
 
@@ -79,10 +78,9 @@ struct Panel
 
     TestClock clock;
     model::SampleStore store;
-    graph::GraphSettings settings;
-    int refreshes = 0;
-    std::array<bool, 4> shownAtRefresh{};
+    model::StatusModel status;
     std::unique_ptr<StatusFrm> frm;
+    QStringList toggles; // "channel shown" per check box click
 };
 
 const QStringList allZero(model::StatusModel::fieldCount, QStringLiteral("0"));
@@ -98,8 +96,8 @@ private slots:
     void typedTextIsReplacedAtNextSample();
     void onlyFieldsWhoseTextChangesRepaint_data();
     void onlyFieldsWhoseTextChangesRepaint();
-    void checkBoxSetsItsChannelThenRedraws_data();
-    void checkBoxSetsItsChannelThenRedraws();
+    void checkBoxTellsItsChannel_data();
+    void checkBoxTellsItsChannel();
     void clockTicksWithoutMeterAndFieldsStayZero();
     void captionsPerEdition_data();
     void captionsPerEdition();
@@ -206,7 +204,7 @@ void TestStatusFrm::onlyFieldsWhoseTextChangesRepaint()
     QCOMPARE(recorder.painted(), expected);
 }
 
-void TestStatusFrm::checkBoxSetsItsChannelThenRedraws_data()
+void TestStatusFrm::checkBoxTellsItsChannel_data()
 {
     QTest::addColumn<int>("k");
     QTest::newRow("Check1 velocity") << 1;
@@ -215,25 +213,18 @@ void TestStatusFrm::checkBoxSetsItsChannelThenRedraws_data()
     QTest::newRow("Check4 area") << 4;
 }
 
-void TestStatusFrm::checkBoxSetsItsChannelThenRedraws()
+void TestStatusFrm::checkBoxTellsItsChannel()
 {
     QFETCH(int, k);
     Panel panel;
     auto* check = panel.child<QCheckBox>(QStringLiteral("Check%1").arg(k));
     QVERIFY(check->isChecked());
 
-    std::array<bool, 4> cleared{true, true, true, true};
-    cleared[std::size_t(k - 1)] = false;
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    QCOMPARE(panel.settings.channelShown, cleared);
-    QCOMPARE(panel.refreshes, 1);
-    QCOMPARE(panel.shownAtRefresh, cleared);
-
+    QCOMPARE(panel.toggles, QStringList{QStringLiteral("%1 0").arg(k - 1)});
     QTest::mouseClick(check, Qt::LeftButton, {}, check->rect().center());
-    const std::array<bool, 4> all{true, true, true, true};
-    QCOMPARE(panel.settings.channelShown, all);
-    QCOMPARE(panel.refreshes, 2);
-    QCOMPARE(panel.shownAtRefresh, all);
+    QCOMPARE(panel.toggles,
+             (QStringList{QStringLiteral("%1 0").arg(k - 1), QStringLiteral("%1 1").arg(k - 1)}));
 }
 
 void TestStatusFrm::clockTicksWithoutMeterAndFieldsStayZero()
@@ -371,7 +362,7 @@ void TestStatusFrm::onlyBackgroundPressesReachThePanel()
     QTest::mousePress(widget, button, {}, at);
     QTest::mouseRelease(widget, button, {}, at);
     QCOMPARE(counter.presses, reachesPanel ? 1 : 0);
-    QCOMPARE(panel.refreshes, 0);
+    QVERIFY(panel.toggles.isEmpty());
 }
 
 void TestStatusFrm::noticesShowAndFit_data()

@@ -1,8 +1,11 @@
 #include "keypicture.h"
 #include "meterlink.h"
 #include "qtserialcontrol.h"
+#include "recording.h"
+#include "samplestore.h"
 #include "simulatedmeter.h"
 #include "tableshow.h"
+#include "testclock.h"
 
 #include <QDir>
 #include <QLabel>
@@ -14,6 +17,28 @@ using meterlink::MeterFrame;
 using model::DisplayLabel;
 
 namespace {
+
+// The panel over a display model of its own, kept current as the recording
+// keeps its one.
+struct ShownPanel
+{
+    explicit ShownPanel(QChar separator = QLatin1Char('.'), TableShow::KeyOutput keys = {})
+        : display(separator), panel(display, std::move(keys))
+    {
+    }
+    void showFrame(const MeterFrame& frame)
+    {
+        display.showFrame(frame);
+        panel.refresh();
+    }
+    void showOffline()
+    {
+        display.showOffline();
+        panel.refresh();
+    }
+    model::DisplayModel display;
+    TableShow panel;
+};
 
 QLabel* labelOf(const TableShow& panel, DisplayLabel which)
 {
@@ -105,7 +130,8 @@ void TestTableShow::labelsSitInTheLcdArea()
     QFETCH(QPoint, topLeft);
     QFETCH(QString, caption);
 
-    TableShow panel(QLatin1Char('.'), {});
+    ShownPanel view(QLatin1Char('.'));
+    TableShow& panel = view.panel;
     panel.show();
     QCOMPARE(panel.objectName(), QStringLiteral("tableshow"));
     QCOMPARE(panel.size(), QSize(194, 479));
@@ -145,7 +171,8 @@ void TestTableShow::keyPicturesSitOverTheirKeys()
     QFETCH(QPoint, topLeft);
     QFETCH(int, code);
 
-    TableShow panel(QLatin1Char('.'), {});
+    ShownPanel view(QLatin1Char('.'));
+    TableShow& panel = view.panel;
     panel.show();
     KeyPicture* key = keyOf(panel, picture);
     QVERIFY(key);
@@ -161,7 +188,8 @@ void TestTableShow::keyPicturesSitOverTheirKeys()
 
 void TestTableShow::panelShowsTheModel()
 {
-    TableShow panel(QLatin1Char(','), {});
+    ShownPanel view(QLatin1Char(','));
+    TableShow& panel = view.panel;
     panel.show();
     MeterFrame frame;
     frame.velocityUnit = meterlink::unit::velocityMs;
@@ -169,18 +197,18 @@ void TestTableShow::panelShowsTheModel()
     frame.firstReading = 0.5f;
     frame.secondReading = 21.56f;
     frame.holdFlags = meterlink::flag::hold;
-    panel.showFrame(frame);
+    view.showFrame(frame);
 
     for (int i = 0; i < model::displayLabelCount; ++i) {
         const auto which = DisplayLabel(i);
         QLabel* shown = labelOf(panel, which);
-        QCOMPARE(shown->text(), panel.display().caption(which));
-        QCOMPARE(shown->isVisible(), panel.display().isVisible(which));
+        QCOMPARE(shown->text(), view.display.caption(which));
+        QCOMPARE(shown->isVisible(), view.display.isVisible(which));
     }
     QCOMPARE(labelOf(panel, DisplayLabel::FIRSTLABEL)->text(), QStringLiteral("0,5"));
     QVERIFY(!labelOf(panel, DisplayLabel::Label_MEAN)->isVisible());
 
-    panel.showOffline();
+    view.showOffline();
     QCOMPARE(labelOf(panel, DisplayLabel::FIRSTLABEL)->text(), QStringLiteral("OFF"));
     QCOMPARE(labelOf(panel, DisplayLabel::SECONDLABEL)->text(), QStringLiteral("LINE"));
 }
@@ -188,14 +216,15 @@ void TestTableShow::panelShowsTheModel()
 void TestTableShow::clickWritesOnlyItsCommand()
 {
     QList<std::uint8_t> written;
-    TableShow panel(QLatin1Char('.'), [&written](std::uint8_t code) { written << code; });
+    ShownPanel view(QLatin1Char('.'), [&written](std::uint8_t code) { written << code; });
+    TableShow& panel = view.panel;
     panel.show();
-    panel.showOffline();
+    view.showOffline();
     for (const KeyRow& row : keyRows) {
         written.clear();
         click(panel, QString::fromLatin1(row.picture));
         QCOMPARE(written, QList<std::uint8_t>{row.code});
-        QCOMPARE(panel.display().caption(DisplayLabel::FIRSTLABEL), QStringLiteral("OFF"));
+        QCOMPARE(view.display.caption(DisplayLabel::FIRSTLABEL), QStringLiteral("OFF"));
     }
     // The meter's other keys have no picture: a click there sends nothing.
     written.clear();
@@ -211,7 +240,8 @@ void TestTableShow::clicksReachTheMeterAsWholeCommands()
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
     meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
     QVERIFY2(link.start(meter.portName()), qPrintable(link.port().errorString()));
-    TableShow panel(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
+    ShownPanel view(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
+    TableShow& panel = view.panel;
     panel.show();
 
     QList<QByteArray> expected;
@@ -233,19 +263,21 @@ void TestTableShow::meterReactionShowsInFollowingFrames()
     SimulatedMeter meter({QStringLiteral("--interval-ms"), QStringLiteral("200")});
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
     meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
-    TableShow panel(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
-    int frames = 0;
-    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &panel,
-                     [&](const MeterFrame& frame) {
-                         panel.showFrame(frame);
-                         ++frames;
-                     });
+    TestClock clock;
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    model::Recording recording(store);
+    TableShow panel(recording.display(), [&link](std::uint8_t code) { link.sendKey(code); });
+    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
+                     &model::Recording::takeFrame);
+    QObject::connect(&recording, &model::Recording::frameShown, &panel, &TableShow::refresh);
+    const auto frames = [&store] { return store.count(); };
     panel.show();
     QVERIFY2(link.start(meter.portName()), qPrintable(link.port().errorString()));
 
     QLabel* hold = labelOf(panel, DisplayLabel::Label_HOLD);
     QLabel* function = labelOf(panel, DisplayLabel::Label_FUN);
-    QTRY_VERIFY_WITH_TIMEOUT(frames > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames() > 0, 15000);
     QVERIFY(!hold->isVisible());
     QCOMPARE(function->text(), QStringLiteral("TEMP"));
 
@@ -261,7 +293,8 @@ void TestTableShow::meterReactionShowsInFollowingFrames()
 
 void TestTableShow::renderings()
 {
-    TableShow panel(QLatin1Char('.'), {});
+    ShownPanel view(QLatin1Char('.'));
+    TableShow& panel = view.panel;
     panel.show();
     savePicture(panel, QStringLiteral("tableshow.png"));
     const QPixmap pointer = keyOf(panel, QStringLiteral("Image1"))->cursor().pixmap();
@@ -275,7 +308,7 @@ void TestTableShow::renderings()
     frame.velocityUnit = meterlink::unit::velocityKmh;
     frame.firstReading = 18.73f;
     frame.secondReading = 16.05f;
-    panel.showFrame(frame);
+    view.showFrame(frame);
     savePicture(panel, QStringLiteral("tableshow-average-hold.png"));
 
     frame = MeterFrame();
@@ -285,8 +318,8 @@ void TestTableShow::renderings()
     frame.firstReading = 12345.0f;
     frame.firstFlags = meterlink::flag::x10;
     frame.secondReading = 2000.5f;
-    panel.showFrame(frame);
-    panel.showOffline();
+    view.showFrame(frame);
+    view.showOffline();
     savePicture(panel, QStringLiteral("tableshow-offline.png"));
 }
 

@@ -19,6 +19,8 @@ private slots:
     void frameOutsideTheDataModelLeavesNoTrace_data();
     void frameOutsideTheDataModelLeavesNoTrace();
     void fullStoreIsToldOnceAndRecordsNoMore();
+    void offlineIsShownOnTheDisplayOnly();
+    void samplesStoredBeforeAreShownAsIfRecorded();
 };
 
 void TestRecording::frameIsShownThenStoredThenAnnounced()
@@ -36,15 +38,19 @@ void TestRecording::frameIsShownThenStoredThenAnnounced()
                        .arg(store.count());
     });
     connect(&recording, &Recording::sampleAppended, this, [&](int count) {
-        effects << QStringLiteral("appended %1, store %2, max %3")
+        effects << QStringLiteral("appended %1, store %2, status max %3")
                        .arg(count)
                        .arg(store.count())
-                       .arg(store.maxValue(model::velocity));
+                       .arg(
+                           recording.status().field(model::StatusColumn::maximum, model::velocity));
     });
-    recording.takeFrame(FrameBuilder().channels(2.5f, 20, 1, 0.5f).frame());
+    recording.takeFrame(
+        FrameBuilder().channels(2.5f, 20, 1, 0.5f).floatAt(2, 2.5f).byteAt(26, 0x81).frame());
+    QCOMPARE(recording.display().caption(model::DisplayLabel::FIRSTLABEL), QStringLiteral("2.5"));
     recording.takeFrame(FrameBuilder().channels(3.5f, 20, 1, 0.5f).frame());
-    QCOMPARE(effects, (QStringList{"shown 2.5 with 0 stored", "appended 1, store 1, max 2.5",
-                                   "shown 3.5 with 1 stored", "appended 2, store 2, max 3.5"}));
+    QCOMPARE(effects,
+             (QStringList{"shown 2.5 with 0 stored", "appended 1, store 1, status max 2.5",
+                          "shown 3.5 with 1 stored", "appended 2, store 2, status max 3.5"}));
 }
 
 void TestRecording::frameOutsideTheDataModelLeavesNoTrace_data()
@@ -95,6 +101,39 @@ void TestRecording::fullStoreIsToldOnceAndRecordsNoMore()
     QCOMPARE(appended.count(), 1);
     QCOMPARE(full.count(), 1);
     QCOMPARE(store.count(), SampleStore::capacity);
+}
+
+void TestRecording::offlineIsShownOnTheDisplayOnly()
+{
+    TestClock clock;
+    SampleStore store(clock);
+    store.initialiseStore();
+    Recording recording(store);
+    recording.takeFrame(FrameBuilder().channels(2.5f, 20, 1, 0.5f).byteAt(26, 0x81).frame());
+    QSignalSpy offline(&recording, &Recording::offlineShown);
+    recording.showOffline();
+    QCOMPARE(offline.count(), 1);
+    QCOMPARE(recording.display().caption(model::DisplayLabel::FIRSTLABEL), QStringLiteral("OFF"));
+    QCOMPARE(recording.display().caption(model::DisplayLabel::SECONDLABEL), QStringLiteral("LINE"));
+    QCOMPARE(store.count(), 1);
+}
+
+void TestRecording::samplesStoredBeforeAreShownAsIfRecorded()
+{
+    // A recording given back at start fills the store before the recording
+    // takes over: the extremes show it, and a full store stops recording.
+    TestClock clock;
+    SampleStore store(clock);
+    store.initialiseStore();
+    const MeterFrame frame = FrameBuilder().channels(7.25f, 2, 3, 4).frame();
+    for (int k = 0; k < SampleStore::capacity; ++k)
+        store.appendSample(frame);
+    Recording recording(store, QLatin1Char(','));
+    QSignalSpy full(&recording, &Recording::storeFull);
+    recording.takeStoredSamples();
+    QCOMPARE(recording.status().field(model::StatusColumn::maximum, model::velocity),
+             QStringLiteral("7,25"));
+    QCOMPARE(full.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRecording)
