@@ -81,16 +81,28 @@ void MainForm::centreOnScreen()
 
 void MainForm::exportCsv()
 {
-    output::exportCsv(
-        m_store, m_services.saveDialog, m_services.messages, [this] { m_link.resyncReception(); },
-        m_services.format);
+    finishFile(output::exportCsv(m_store, m_services.saveDialog, m_services.format));
 }
 
 void MainForm::saveReport()
 {
-    output::saveReport(
-        m_store, m_services.saveDialog, m_services.clock, m_services.messages,
-        [this] { m_link.resyncReception(); }, m_services.format);
+    writeReport();
+}
+
+output::OutputResult MainForm::writeReport()
+{
+    const output::OutputResult result =
+        output::saveReport(m_store, m_services.saveDialog, m_services.clock, m_services.format);
+    finishFile(result);
+    return result;
+}
+
+void MainForm::finishFile(const output::OutputResult& result)
+{
+    if (result.status == output::OutputResult::failed)
+        m_services.messages.showMessage(lang::text(lang::TXT_MSG_TITLE, m_edition),
+                                        output::failureText(result, m_edition));
+    m_link.resyncReception();
 }
 
 void MainForm::printGraph()
@@ -129,10 +141,8 @@ void MainForm::closeEvent(QCloseEvent* event)
     if (m_store.count() > 1 &&
         m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
                                       lang::text(lang::TXT_SAVE_QUESTION, m_edition))) {
-        const output::OutputResult saved = output::saveReport(
-            m_store, m_services.saveDialog, m_services.clock, m_services.messages,
-            [this] { m_link.resyncReception(); }, m_services.format);
-        if (saved != output::OutputResult::written) {
+        const output::OutputResult saved = writeReport();
+        if (saved.status != output::OutputResult::written) {
             // Failed (the user was told why) or cancelled: the window stays
             // with every sample, for another place or a close without saving.
             m_closing = false;

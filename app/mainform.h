@@ -1,7 +1,7 @@
 #pragma once
 
+#include "chosenfile.h"
 #include "edition.h"
-#include "meterframe.h"
 #include "outputformat.h"
 #include "toolbar.h"
 
@@ -89,6 +89,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The report, written where the user chooses; then finishFile.
+    output::OutputResult writeReport();
+    // After a report or an export: tells the user about a failure, then hands
+    // reception back to the link, which the file work kept waiting.
+    void finishFile(const output::OutputResult& result);
+
     const model::SampleStore& m_store;
     meterlink::MeterLink& m_link;
     MainFormServices m_services;

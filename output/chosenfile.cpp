@@ -1,37 +1,33 @@
 #include "chosenfile.h"
 
 #include "encodedlinefile.h"
-#include "messagesink.h"
 #include "texts.h"
 
 namespace output {
-namespace {
 
-OutputResult writeFile(const QString& path, const OutputFormat& format, MessageSink& messages,
-                       const std::function<void(EncodedLineFile&)>& writeLines)
-{
-    EncodedLineFile file(format.codePage);
-    if (file.open(path)) {
-        writeLines(file);
-        if (file.commit())
-            return OutputResult::written;
-    }
-    messages.showMessage(
-        lang::text(lang::TXT_MSG_TITLE, format.edition),
-        lang::text(lang::TXT_FILE_WRITE_ERROR, format.edition).arg(path, file.errorString()));
-    return OutputResult::failed;
-}
-
-} // namespace
-
-OutputResult writeChosenFile(const QString& path, const OutputFormat& format, MessageSink& messages,
-                             const std::function<void()>& resyncReception,
+OutputResult writeChosenFile(const QString& path, CodePage codePage,
                              const std::function<void(EncodedLineFile&)>& writeLines)
 {
-    const OutputResult result =
-        path.isEmpty() ? OutputResult::cancelled : writeFile(path, format, messages, writeLines);
-    resyncReception();
+    OutputResult result;
+    result.path = path;
+    if (path.isEmpty())
+        return result;
+    EncodedLineFile file(codePage);
+    if (file.open(path)) {
+        writeLines(file);
+        if (file.commit()) {
+            result.status = OutputResult::written;
+            return result;
+        }
+    }
+    result.status = OutputResult::failed;
+    result.reason = file.errorString();
     return result;
+}
+
+QString failureText(const OutputResult& result, lang::Edition edition)
+{
+    return lang::text(lang::TXT_FILE_WRITE_ERROR, edition).arg(result.path, result.reason);
 }
 
 } // namespace output

@@ -1,31 +1,38 @@
 #pragma once
 
-#include "outputformat.h"
+#include "codepage.h"
+#include "edition.h"
 
 #include <QString>
 
 #include <functional>
 
-class MessageSink;
-
 namespace output {
 
 class EncodedLineFile;
 
-enum class OutputResult {
-    written,   // the file holds every line
-    cancelled, // the dialog gave no file name; nothing was created or changed
-    failed,    // the user was told why; an existing file was left as it was
+// How writing a report or an export ended. The caller tells the user about a
+// failure (failureText) and hands reception back to the link.
+struct OutputResult
+{
+    enum Status {
+        written,   // the file holds every line
+        cancelled, // the dialog gave no file name; nothing was created or changed
+        failed,    // nothing usable was written; an existing file was left as it was
+    };
+    Status status = cancelled;
+    QString path;   // the file chosen; empty when cancelled
+    QString reason; // failed: the system's reason
 };
 
 // The common end of the report and the export, after the Save dialog has
 // closed with path. An empty path writes nothing. Otherwise the file is
-// created or replaced with the lines that writeLines writes (in the format's
-// code page), and a file that cannot be written is reported through messages,
-// naming the file and the system's reason. In every case reception is handed
-// back last, through resyncReception.
-OutputResult writeChosenFile(const QString& path, const OutputFormat& format, MessageSink& messages,
-                             const std::function<void()>& resyncReception,
+// created or replaced with the lines that writeLines writes, in the code page.
+OutputResult writeChosenFile(const QString& path, CodePage codePage,
                              const std::function<void(EncodedLineFile&)>& writeLines);
+
+// The message for a file that could not be written: it names the file and
+// the system's reason, in the edition's words.
+QString failureText(const OutputResult& result, lang::Edition edition);
 
 } // namespace output

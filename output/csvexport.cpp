@@ -80,13 +80,13 @@ void writeCsv(EncodedLineFile& file, const model::SampleStore& store, lang::Edit
     }
 }
 
-OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog, MessageSink& messages,
-                       const std::function<void()>& resyncReception, const OutputFormat& format)
+OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog,
+                       const OutputFormat& format)
 {
     dialog.setTitle(lang::text(lang::TXT_EXPORT_DIALOG_TITLE, format.edition));
     dialog.setFilter(lang::text(lang::TXT_EXPORT_FILTER, format.edition));
     const QString path = dialog.showSave();
-    return writeChosenFile(path, format, messages, resyncReception,
+    return writeChosenFile(path, format.codePage,
                            [&](EncodedLineFile& file) { writeCsv(file, store, format.edition); });
 }
 

@@ -6,10 +6,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class MessageSink;
-
 namespace model {
 class SampleStore;
 struct SampleRecord;
@@ -32,11 +28,11 @@ void csvSampleLine(QString& line, const model::SampleRecord& sample);
 // count is read once, after the header line.
 void writeCsv(EncodedLineFile& file, const model::SampleStore& store, lang::Edition edition);
 
-// Exports the samples to the comma-separated file the user names, then hands
-// reception back. Called by the export button after it has released the mouse
-// and found samples in the store. Sets the dialog's title (which stays for
-// the report's dialog too) and filter.
-OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog, MessageSink& messages,
-                       const std::function<void()>& resyncReception, const OutputFormat& format);
+// Exports the samples to the comma-separated file the user names. Called by
+// the export button after it has released the mouse and found samples in the
+// store. Sets the dialog's title (which stays for the report's dialog too) and
+// filter.
+OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog,
+                       const OutputFormat& format);
 
 } // namespace output

@@ -49,12 +49,11 @@ void writeReport(EncodedLineFile& file, const model::SampleStore& store, model::
 }
 
 OutputResult saveReport(const model::SampleStore& store, SaveDialog& dialog, model::Clock& clock,
-                        MessageSink& messages, const std::function<void()>& resyncReception,
                         const OutputFormat& format)
 {
     dialog.setFilter(lang::text(lang::TXT_REPORT_FILTER, format.edition));
     const QString path = dialog.showSave();
-    return writeChosenFile(path, format, messages, resyncReception,
+    return writeChosenFile(path, format.codePage,
                            [&](EncodedLineFile& file) { writeReport(file, store, clock, format); });
 }
 

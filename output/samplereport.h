@@ -6,10 +6,6 @@
 #include <QChar>
 #include <QString>
 
-#include <functional>
-
-class MessageSink;
-
 namespace model {
 class Clock;
 class SampleStore;
@@ -38,12 +34,11 @@ void reportSampleLine(ZoneLine& line, const model::SampleRecord& sample, QChar d
 void writeReport(EncodedLineFile& file, const model::SampleStore& store, model::Clock& clock,
                  const OutputFormat& format);
 
-// Saves the samples as the report in the file the user names, then hands
-// reception back. Called by the save-as button after it has found samples in
-// the store and released the mouse; sets only the dialog's filter, so the
-// dialog keeps whatever title it had.
+// Saves the samples as the report in the file the user names; the clock is
+// read once the file is chosen. Called by the save-as button after it has
+// found samples in the store and released the mouse; sets only the dialog's
+// filter, so the dialog keeps whatever title it had.
 OutputResult saveReport(const model::SampleStore& store, SaveDialog& dialog, model::Clock& clock,
-                        MessageSink& messages, const std::function<void()>& resyncReception,
                         const OutputFormat& format);
 
 } // namespace output

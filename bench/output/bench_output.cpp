@@ -1,7 +1,6 @@
 #include "allocationcounter.h"
 #include "clock.h"
 #include "csvexport.h"
-#include "messagesink.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "savedialog.h"
@@ -33,13 +32,6 @@ private:
     QString m_path;
 };
 
-class FailureSink : public MessageSink
-{
-public:
-    QString failure;
-    void showMessage(const QString&, const QString& text) override { failure = text; }
-};
-
 // A full store whose values have the digits the meter's readings have.
 const model::SampleStore& fullStore()
 {
@@ -69,20 +61,17 @@ void writeFullStore(benchmark::State& state, Kind kind)
                                                    : QStringLiteral("meter-bench-export.csv"));
     FixedDialog dialog(path);
     FixedClock clock;
-    FailureSink messages;
     output::OutputFormat format;
     std::size_t peakExtra = 0;
     for (auto _ : state) {
         const std::size_t before = AllocationCounter::inUse();
         AllocationCounter::resetPeak();
         const output::OutputResult result = kind == Kind::report
-                                                ? output::saveReport(
-                                                      store, dialog, clock, messages, [] {}, format)
-                                                : output::exportCsv(
-                                                      store, dialog, messages, [] {}, format);
+                                                ? output::saveReport(store, dialog, clock, format)
+                                                : output::exportCsv(store, dialog, format);
         peakExtra = std::max(peakExtra, AllocationCounter::peak() - before);
-        if (result != output::OutputResult::written) {
-            state.SkipWithError(qPrintable(messages.failure));
+        if (result.status != output::OutputResult::written) {
+            state.SkipWithError(qPrintable(result.reason));
             break;
         }
     }

@@ -121,8 +121,8 @@ int main(int argc, char** argv)
             const QString command = QString::fromUtf8(pending.left(end));
             if (command.startsWith(QLatin1String("save "))) {
                 FixedDialog dialog(command.mid(5));
-                output::saveReport(
-                    store, dialog, clock, sink, [&] { link.resyncReception(); }, format);
+                output::saveReport(store, dialog, clock, format);
+                link.resyncReception();
                 say(QStringLiteral("saved"));
             } else if (command == QLatin1String("close")) {
                 link.shutdown();

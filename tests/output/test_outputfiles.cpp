@@ -25,7 +25,7 @@ using lang::Edition;
 using output::OutputResult;
 
 Q_DECLARE_METATYPE(lang::Edition)
-Q_DECLARE_METATYPE(output::OutputResult)
+Q_DECLARE_METATYPE(output::OutputResult::Status)
 
 namespace {
 
@@ -115,8 +115,10 @@ private slots:
     void fileLargerThanTheBufferHoldsEveryLine();
 
 private:
-    OutputResult run(Operation operation, output::SaveDialog& dialog, model::Clock& clock,
-                     const output::OutputFormat& format);
+    // The operation as the main window runs it: then a failure is told and
+    // reception handed back.
+    OutputResult::Status run(Operation operation, output::SaveDialog& dialog, model::Clock& clock,
+                             const output::OutputFormat& format);
 
     QStringList m_log;
     RecordingSink m_messages;
@@ -138,13 +140,17 @@ void TestOutputFiles::cleanup()
     m_store.initialiseStore();
 }
 
-OutputResult TestOutputFiles::run(Operation operation, output::SaveDialog& dialog,
-                                  model::Clock& clock, const output::OutputFormat& format)
+OutputResult::Status TestOutputFiles::run(Operation operation, output::SaveDialog& dialog,
+                                          model::Clock& clock, const output::OutputFormat& format)
 {
-    const auto resync = [this] { m_log << QStringLiteral("resync"); };
-    if (operation == Operation::report)
-        return output::saveReport(m_store, dialog, clock, m_messages, resync, format);
-    return output::exportCsv(m_store, dialog, m_messages, resync, format);
+    const OutputResult result = operation == Operation::report
+                                    ? output::saveReport(m_store, dialog, clock, format)
+                                    : output::exportCsv(m_store, dialog, format);
+    if (result.status == OutputResult::failed)
+        m_messages.showMessage(lang::text(lang::TXT_MSG_TITLE, format.edition),
+                               output::failureText(result, format.edition));
+    m_log << QStringLiteral("resync");
+    return result.status;
 }
 
 void TestOutputFiles::writtenFilesMatchWorkedExamples_data()
@@ -252,7 +258,7 @@ void TestOutputFiles::dialogClockAndResyncInOrder_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<Edition>("edition");
     QTest::addColumn<QStringList>("expectedLog");
-    QTest::addColumn<OutputResult>("expectedResult");
+    QTest::addColumn<OutputResult::Status>("expectedResult");
 
     const QString reportFilter = QStringLiteral("filter text files (*.txt)|*.txt");
     const QString csvFilter = QStringLiteral("filter csv files (*.csv)|*.csv");
@@ -291,7 +297,7 @@ void TestOutputFiles::dialogClockAndResyncInOrder()
     QFETCH(bool, cancel);
     QFETCH(Edition, edition);
     QFETCH(QStringList, expectedLog);
-    QFETCH(OutputResult, expectedResult);
+    QFETCH(OutputResult::Status, expectedResult);
 
     append(m_store, m_storeClock, {1, 20, 2, 0.5, "10:30:15 AM"});
     SetClock clock(&m_log);
@@ -364,7 +370,7 @@ void TestOutputFiles::unwritableTargetIsReportedAndNothingLost()
         limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
-    const OutputResult result = run(operation, dialog, clock, format);
+    const OutputResult::Status result = run(operation, dialog, clock, format);
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldSignal);
 
