@@ -61,9 +61,8 @@ void TestEndToEnd::initTestCase()
 {
     for (const char* tool : {"Xvfb", "xdotool", "openbox", "import", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(
-                QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
-                    .arg(QLatin1String(tool))));
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
+                                 .arg(QLatin1String(tool))));
     int number = 91;
     while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
            QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
