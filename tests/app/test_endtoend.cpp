@@ -63,16 +63,19 @@ void TestEndToEnd::initTestCase()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
                                  .arg(QLatin1String(tool))));
-    int number = 91;
-    while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) ||
-           QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-        ++number;
-    m_display = QStringLiteral(":%1").arg(number);
+    // The server picks a display number that no other server holds and writes
+    // it once it listens. The files in /tmp cannot tell: the sockets' abstract
+    // names are shared with every other file-system root (a chroot, a
+    // container on the same network), where a server of the same number makes
+    // this one fail and lets our clients reach that one.
     m_server.start(QStringLiteral("Xvfb"),
-                   {m_display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running,
                              10000);
+    const QByteArray number = m_server.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), m_server.readAllStandardError().constData());
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
