@@ -51,7 +51,15 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${METER_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The Qt 6 runtime libraries, found by dpkg-shlibdeps from what the program links.
+# The faces the program draws in: Liberation Sans and Serif for the captions,
+# the graph's title, the meter's digits and the toolbar's words (they stand in
+# for Arial and SimSun with the same measures, and the layout is made for
+# them), DejaVu Sans for the fields and the clock as the default face. Without
+# them fontconfig substitutes faces whose lines do not fit the labels. Debian's
+# own font packages rather than copies in the program, which is how Debian
+# shares fonts between programs. To these dpkg-shlibdeps adds the Qt 6 runtime
+# libraries, found from what the program links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing, and
-# generates the locales the tests use. Uses sudo when not run as root.
+# Installs the Debian packages that are missing for one use, and for the tests
+# generates the locales they check. Uses sudo when not run as root; installs
+# nothing when everything is there already.
+#   install-deps.sh run    building, running and packaging (scripts/packages-run.txt)
+#   install-deps.sh test   that and the tests (scripts/packages-test.txt on top)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+
+case "${1:-}" in
+run) lists=("$here/packages-run.txt") ;;
+test) lists=("$here/packages-run.txt" "$here/packages-test.txt") ;;
+*) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-mapfile -t wanted < <(grep -v '^\s*#' "$here/packages.txt" | grep -v '^\s*$')
+mapfile -t wanted < <(cat "${lists[@]}" | grep -v '^\s*#' | grep -v '^\s*$')
 missing=()
 for package in "${wanted[@]}"; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
@@ -21,6 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
         "${missing[@]}" >/dev/null
 fi
 
+[ "$1" = test ] || exit 0
 # Locales for the date, time and number formats the tests check.
 need_locales=()
 for loc in en_US.UTF-8 de_DE.UTF-8 tr_TR.UTF-8; do

@@ -141,17 +141,21 @@ void TestEndToEnd::init()
 {
     for (const char* tool : {"Xvfb", "xdotool", "openbox", "import", "xprop"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
-            QSKIP(qPrintable(
-                QStringLiteral("%1 is not installed; scripts/install-deps.sh installs it")
-                    .arg(QLatin1String(tool))));
-    // The server picks a free display itself and prints it when it is ready:
-    // a display taken by a server in another mount namespace (a test with a
-    // /tmp of its own) shows no socket file here, only its abstract socket.
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
+                                 .arg(QLatin1String(tool))));
+    // The server picks a display number that no other server holds and writes
+    // it once it listens. The files in /tmp cannot tell: the sockets' abstract
+    // names are shared with every other file-system root (a chroot, a
+    // container on the same network), where a server of the same number makes
+    // this one fail and lets our clients reach that one.
     m_server.start(QStringLiteral("Xvfb"),
                    {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine(), 10000);
-    m_display = QLatin1Char(':') + QString::fromLatin1(m_server.readLine()).trimmed();
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running,
+                             10000);
+    const QByteArray number = m_server.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), m_server.readAllStandardError().constData());
+    m_display = QStringLiteral(":") + QString::fromLatin1(number);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);

@@ -13,9 +13,9 @@ skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAIL: $*"; exit 1; }
 ok() { echo "ok: $*"; }
 
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps desktop-file-validate readelf; do
+for tool in cpack dpkg dpkg-deb dpkg-query dpkg-shlibdeps file desktop-file-validate readelf fc-query; do
     command -v "$tool" >/dev/null 2>&1 ||
-        skip "$tool is not installed (packages cmake, dpkg-dev, desktop-file-utils, binutils)"
+        skip "$tool is not installed (packages cmake, dpkg-dev, file, desktop-file-utils, binutils, fontconfig)"
 done
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake"
 sim="$build/tools/meter-sim"
@@ -54,6 +54,31 @@ for lib in libqt6core6 libqt6widgets6 libqt6serialport6; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 ok "control fields (meter, $(field Architecture), $(field Section), Qt 6 runtime in Depends)"
+
+# --- the faces it draws in -------------------------------------------------
+# The captions, the graph's title, the meter's digits and the toolbar's words
+# ask for Arial or SimSun and fall back to Liberation Sans and Serif, which have
+# their measures (graph/captionstyle.cpp, graph/frmgraphshow.cpp,
+# app/tableshow.cpp, app/toolbarpictures.cpp); the fields and the clock are set
+# in the default face, DejaVu Sans on Debian. A package that does not bring
+# these faces shows another face whose lines do not fit the labels. Each face
+# must be in a font package the package depends on.
+mapfile -t depended < <(echo "$depends" | tr ',|' '\n' | sed -E 's/^ *//; s/[ (:].*//' | grep -E '^fonts-')
+[ ${#depended[@]} -gt 0 ] || fail "Depends names no font package: $depends"
+brought=
+for package in "${depended[@]}"; do
+    [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] ||
+        skip "$package is not installed here to read its faces (scripts/test.sh installs it)"
+    while read -r path; do
+        brought+="$(fc-query -f '%{family[0]}|%{style[0]}\n' "$path")"$'\n'
+    done < <(dpkg-query -L "$package" | grep -E '\.(ttf|otf)$')
+done
+for face in "Liberation Sans|Bold" "Liberation Sans|Italic" "Liberation Serif|Regular" \
+    "DejaVu Sans|Book"; do
+    grep -qxF "$face" <<<"$brought" ||
+        fail "no package in Depends (${depended[*]}) brings the face ${face/|/ }"
+done
+ok "Depends brings the faces: ${depended[*]}"
 
 # --- its contents ----------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
