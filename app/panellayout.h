@@ -1,5 +1,7 @@
 #pragma once
 
+#include "placement.h"
+
 #include <QRect>
 
 // Where the main window's panels sit, computed once from the design sizes in
@@ -9,7 +11,6 @@
 // right edge.
 namespace panellayout {
 
-inline constexpr int twipsPerPixel = 15;
 inline constexpr int mainWidthTwips = 13635 + 2 * 60;   // client area plus left and right frame
 inline constexpr int mainHeightTwips = 9525 + 450 + 60; // plus caption and bottom frame
 inline constexpr int toolbarHeightTwips = 1065;
@@ -20,7 +21,7 @@ inline constexpr int graphHeightTwips = 7185;
 
 inline constexpr int px(int twips)
 {
-    return twips / twipsPerPixel;
+    return placement::pixels(twips);
 }
 
 inline constexpr int mainWidth = px(mainWidthTwips);   // 917

@@ -1,8 +1,11 @@
 #include "statusfrm.h"
 
+#include "captionlayout.h"
 #include "captionstyle.h"
 #include "clock.h"
 #include "fieldstyle.h"
+#include "palette.h"
+#include "placement.h"
 #include "samplestore.h"
 #include "texts.h"
 #include "windowdrag.h"
@@ -20,84 +23,6 @@ namespace {
 
 using model::Channel;
 using model::StatusColumn;
-
-// A rectangle in twips (15 twips are one pixel on screen).
-struct TwipRect
-{
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-
-    QRect pixels() const { return QRect(left / 15, top / 15, width / 15, height / 15); }
-};
-
-// Where one edition puts its captions. Row captions and check boxes share the
-// row tops; the Turkish clock labels use the panel's own font.
-struct CaptionLayout
-{
-    int checkLeft;
-    int captionLeft;
-    std::array<int, model::channelCount> captionWidths;
-    int captionHeight;
-    TwipRect maximum;
-    TwipRect minimum;
-    TwipRect unit;
-    TwipRect date;
-    TwipRect time;
-    Qt::Alignment timeAlignment;
-    bool clockInCaptionFont;
-};
-
-constexpr std::array<int, model::channelCount> rowTops{360, 720, 1080, 1440}; // twips
-
-CaptionLayout captionLayout(lang::Edition edition)
-{
-    switch (edition) {
-    case lang::Edition::German:
-        return {3000,
-                3360,
-                {1590, 1140, 1440, 2160},
-                255,
-                {6120, 0, 840, 225},
-                {8280, 0, 840, 225},
-                {10440, 0, 660, 255},
-                {720, 720, 1680, 225},
-                {360, 1080, 1920, 225},
-                Qt::AlignHCenter,
-                true};
-    case lang::Edition::Turkish:
-        return {3720,
-                4200,
-                {855, 975, 855, 855},
-                255,
-                {6000, 0, 1110, 255},
-                {8160, 0, 915, 255},
-                {10440, 0, 510, 255},
-                {960, 1200, 1815, 255},
-                {960, 1440, 1815, 255},
-                Qt::AlignLeft,
-                false};
-    case lang::Edition::English:
-        break;
-    }
-    return {3600,
-            3960,
-            {960, 1320, 480, 480},
-            225,
-            {6120, 0, 840, 225},
-            {8280, 0, 840, 225},
-            {10440, 0, 480, 225},
-            {720, 720, 1680, 225},
-            {360, 1080, 1920, 225},
-            Qt::AlignHCenter,
-            true};
-}
-
-// The channel colours of the graph, in channel order, for the row captions and
-// the fields; the area row's fields keep the default text colour.
-const std::array<QColor, model::channelCount> channelColours{QColor(255, 0, 0), QColor(0, 192, 0),
-                                                             QColor(0, 0, 255), QColor(0, 0, 0)};
 
 constexpr std::array<lang::TextId, model::channelCount> rowCaptions{
     lang::TXT_STATUS_VELOCITY, lang::TXT_STATUS_TEMPERATURE, lang::TXT_STATUS_FLOW,
@@ -172,7 +97,7 @@ StatusFrm::StatusFrm(const model::StatusModel& status, model::Clock& clock, lang
 
 void StatusFrm::buildRows()
 {
-    const CaptionLayout layout = captionLayout(m_edition);
+    const captionlayout::StatusCaptions layout = captionlayout::statusCaptions(m_edition);
     const QFont font = captionFont(m_edition);
     auto text = [this](lang::TextId id) { return lang::text(id, m_edition); };
 
@@ -189,19 +114,20 @@ void StatusFrm::buildRows()
     auto* fieldStyle = new FieldStyle(this);
     for (Channel channel : model::allChannels) {
         const auto row = std::size_t(channel);
-        const int rowTop = rowTops[row] / 15;
-        const QColor colour = channelColours[row];
+        const int rowTop = placement::pixels(captionlayout::statusRowTops[row]);
+        const QColor colour = palette::statusColour(int(row));
 
         auto* check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(int(row) + 1));
         check->setChecked(true);
         check->setAttribute(Qt::WA_NoMousePropagation);
-        check->setGeometry(QRect(QPoint(layout.checkLeft / 15, rowTop), check->sizeHint()));
+        check->setGeometry(
+            QRect(QPoint(placement::pixels(layout.checkLeft), rowTop), check->sizeHint()));
         connect(check, &QCheckBox::clicked, this,
                 [this, channel](bool ticked) { emit channelToggled(channel, ticked); });
 
-        const TwipRect caption{layout.captionLeft, rowTops[row], layout.captionWidths[row],
-                               layout.captionHeight};
+        const placement::TwipRect caption{layout.captionLeft, captionlayout::statusRowTops[row],
+                                          layout.captionWidths[row], layout.captionHeight};
         QLabel* label = makeCaption(this, QStringLiteral("Label%1").arg(int(row) + 8),
                                     text(rowCaptions[row]), caption.pixels(), Qt::AlignLeft, font);
         setTextColour(label, colour);
@@ -225,7 +151,7 @@ void StatusFrm::buildRows()
 
 void StatusFrm::buildClock()
 {
-    const CaptionLayout layout = captionLayout(m_edition);
+    const captionlayout::StatusCaptions layout = captionlayout::statusCaptions(m_edition);
     const QFont font = layout.clockInCaptionFont ? captionFont(m_edition) : this->font();
     m_date = makeCaption(this, QStringLiteral("Label6"), QString(), layout.date.pixels(),
                          Qt::AlignLeft, font);

@@ -1,8 +1,8 @@
 #include "captionlayout.h"
 
-namespace graph {
+namespace captionlayout {
 
-CaptionLayout captionLayout(lang::Edition edition)
+GraphCaptions graphCaptions(lang::Edition edition)
 {
     switch (edition) {
     case lang::Edition::German:
@@ -24,4 +24,47 @@ CaptionLayout captionLayout(lang::Edition edition)
             {8520, 480, 1935, 285}, false};
 }
 
-} // namespace graph
+StatusCaptions statusCaptions(lang::Edition edition)
+{
+    switch (edition) {
+    case lang::Edition::German:
+        return {3000,
+                3360,
+                {1590, 1140, 1440, 2160},
+                255,
+                {6120, 0, 840, 225},
+                {8280, 0, 840, 225},
+                {10440, 0, 660, 255},
+                {720, 720, 1680, 225},
+                {360, 1080, 1920, 225},
+                Qt::AlignHCenter,
+                true};
+    case lang::Edition::Turkish:
+        return {3720,
+                4200,
+                {855, 975, 855, 855},
+                255,
+                {6000, 0, 1110, 255},
+                {8160, 0, 915, 255},
+                {10440, 0, 510, 255},
+                {960, 1200, 1815, 255},
+                {960, 1440, 1815, 255},
+                Qt::AlignLeft,
+                false};
+    case lang::Edition::English:
+        break;
+    }
+    return {3600,
+            3960,
+            {960, 1320, 480, 480},
+            225,
+            {6120, 0, 840, 225},
+            {8280, 0, 840, 225},
+            {10440, 0, 480, 225},
+            {720, 720, 1680, 225},
+            {360, 1080, 1920, 225},
+            Qt::AlignHCenter,
+            true};
+}
+
+} // namespace captionlayout

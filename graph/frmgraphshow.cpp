@@ -33,14 +33,9 @@ constexpr int tickTop = 422;
 constexpr int tickBase = 430;
 constexpr int tickHalfWidth = 8;
 
-int pixels(int twips)
+QRect pixelRect(const placement::TwipRect& r)
 {
-    return (twips + 7) / 15;
-}
-
-QRect pixelRect(const TwipRect& r)
-{
-    return QRect(pixels(r.left), pixels(r.top), pixels(r.width), pixels(r.height));
+    return r.pixels();
 }
 
 QFont titleFont()
@@ -115,7 +110,7 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     // that its right-aligned text stays whole.
     struct TimeLabel
     {
-        TwipRect rect;
+        placement::TwipRect rect;
         Qt::Alignment alignment;
     };
     const std::array<TimeLabel, timeLabelCount> timeLabels{{
@@ -153,7 +148,7 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
 
 void FrmGraphShow::buildCaptions()
 {
-    const CaptionLayout layout = captionLayout(m_edition);
+    const captionlayout::GraphCaptions layout = captionlayout::graphCaptions(m_edition);
     const QFont font = captionFont(m_edition);
     const Qt::Alignment captionAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     // The captions of the top row stand right against the control they name.

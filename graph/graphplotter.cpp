@@ -1,5 +1,7 @@
 #include "graphplotter.h"
 
+#include "palette.h"
+
 #include "samplestore.h"
 
 #include <QLineF>
@@ -79,13 +81,6 @@ float GraphPlotter::yOf(double value, double fullScale)
     return float(zeroLine - value * zeroLine / fullScale);
 }
 
-QColor GraphPlotter::traceColour(int channel)
-{
-    static const std::array<QColor, model::channelCount> colours{
-        QColor(255, 0, 0), QColor(0, 255, 0), QColor(0, 0, 255), QColor(0, 0, 0)};
-    return colours[std::size_t(channel)];
-}
-
 void GraphPlotter::draw(QImage& image, const model::SampleStore& store,
                         const GraphSettings& settings, const std::optional<GraphView>& view) const
 {
@@ -153,7 +148,7 @@ void GraphPlotter::drawSegments(QImage& image, const model::SampleStore& store,
             start = end;
         }
         // A cosmetic pen: one device pixel wide at any ratio.
-        painter.setPen(QPen(traceColour(channel), 0, Qt::SolidLine));
+        painter.setPen(QPen(palette::channelColour(channel), 0, Qt::SolidLine));
         painter.drawLines(segments.data(), n);
     }
 }

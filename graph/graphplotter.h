@@ -59,9 +59,6 @@ public:
     // outside the plot area.
     static float yOf(double value, double fullScale);
 
-    // The trace colour of channel k (0 velocity .. 3 area).
-    static QColor traceColour(int channel);
-
 private:
     void drawSegments(QImage& image, const model::SampleStore& store, const GraphSettings& settings,
                       const GraphView& view, int firstSegment, int lastSegment) const;
