@@ -3,11 +3,14 @@
 // frame, the store appends it, the status strip shows the extremes, the graph
 // plots it; then the window repaints what changed (offscreen platform).
 #include "clock.h"
+#include "fixeddialog.h"
 #include "graphprinter.h"
 #include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "noprinter.h"
+#include "pacedclock.h"
 #include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
@@ -23,44 +26,11 @@
 
 namespace {
 
-// The clock as the program meets it at 5 frames/s: the date stays, the time
-// text changes every fifth read.
-class SteppingClock : public model::Clock
-{
-public:
-    QString dateText() override { return QStringLiteral("12/24/2010"); }
-    QString timeText() override
-    {
-        const int second = m_reads++ / 5;
-        return QStringLiteral("%1:%2:%3 AM")
-            .arg(10 + second / 3600)
-            .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-            .arg(second % 60, 2, 10, QLatin1Char('0'));
-    }
-
-private:
-    int m_reads = 0;
-};
-
 class Quiet : public MessageSink, public YesNoQuestion
 {
 public:
     void showMessage(const QString&, const QString&) override {}
     bool askYesNo(const QString&, const QString&) override { return false; }
-};
-
-class NoDialog : public output::SaveDialog
-{
-public:
-    void setTitle(const QString&) override {}
-    void setFilter(const QString&) override {}
-    QString showSave() override { return QString(); }
-};
-
-class NoPrinter : public graph::GraphPrinter
-{
-public:
-    bool printImage(const QImage&, QString*) override { return false; }
 };
 
 // Frames like the simulated meter's: a velocity drifting between 2 and 8 m/s
@@ -95,13 +65,13 @@ struct Program
 {
     Program() { form.show(); }
 
-    SteppingClock clock;
+    PacedClock clock{5};
     model::SampleStore store{clock};
     graph::GraphSettings settings;
     model::Recording recording{store};
     meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
     Quiet quiet;
-    NoDialog dialog;
+    FixedDialog dialog;
     NoPrinter printer;
     MainForm form{
         recording, settings, link,

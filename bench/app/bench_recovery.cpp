@@ -7,6 +7,7 @@
 #include "disksync.h"
 #include "messageboxsink.h"
 #include "meterframe.h"
+#include "pacedclock.h"
 #include "recordingguard.h"
 #include "recoveryfilewriter.h"
 #include "samplestore.h"
@@ -18,31 +19,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The clock as the program meets it: the date stays, the time text changes
-// every second, two samples a second.
-class RecordingClock : public model::Clock
-{
-public:
-    QString dateText() override { return QStringLiteral("12/24/2010"); }
-    QString timeText() override
-    {
-        const int second = m_reads++ / 2;
-        if (second != m_second) {
-            m_second = second;
-            m_time = QStringLiteral("%1:%2:%3 AM")
-                         .arg(10 + second / 3600)
-                         .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-                         .arg(second % 60, 2, 10, QLatin1Char('0'));
-        }
-        return m_time;
-    }
-
-private:
-    int m_reads = 0;
-    int m_second = -1;
-    QString m_time;
-};
 
 // A sample with the digits the meter's readings have.
 meterlink::MeterFrame frame(int k)
@@ -71,7 +47,7 @@ void BM_AppendOneSample(benchmark::State& state)
 {
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("meter-bench-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("recovery.csv"));
-    RecordingClock clock;
+    PacedClock clock(2);
     model::SampleStore store(clock);
     store.initialiseStore();
     output::SystemDiskSync disk;
@@ -101,7 +77,7 @@ void BM_AppendOneSample(benchmark::State& state)
 void BM_RecoverFullRecording(benchmark::State& state)
 {
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("meter-bench-XXXXXX")));
-    RecordingClock clock;
+    PacedClock clock(2);
     model::SampleStore store(clock);
     store.initialiseStore();
     for (int k = 1; k <= model::SampleStore::capacity; ++k)

@@ -6,6 +6,7 @@
 #include "graphplotter.h"
 #include "graphprinter.h"
 #include "messagesink.h"
+#include "noprinter.h"
 #include "samplestore.h"
 
 #include <QApplication>
@@ -24,12 +25,6 @@ public:
 
 private:
     int m_tick = 0;
-};
-
-class NoPrinter : public graph::GraphPrinter
-{
-public:
-    bool printImage(const QImage&, QString*) override { return false; }
 };
 
 class NoMessages : public MessageSink

@@ -2,6 +2,7 @@
 // the memory a full store takes.
 #include "clock.h"
 #include "meterframe.h"
+#include "pacedclock.h"
 #include "samplestore.h"
 
 #include <benchmark/benchmark.h>
@@ -11,31 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// The clock as the program meets it: the date stays, the time text changes
-// every second, two frames a second.
-class SteppingClock : public model::Clock
-{
-public:
-    QString dateText() override { return QStringLiteral("12/24/2010"); }
-    QString timeText() override
-    {
-        const int second = m_reads++ / 2;
-        if (second != m_second) {
-            m_second = second;
-            m_time = QStringLiteral("%1:%2:%3 AM")
-                         .arg(10 + second / 3600)
-                         .arg(second / 60 % 60, 2, 10, QLatin1Char('0'))
-                         .arg(second % 60, 2, 10, QLatin1Char('0'));
-        }
-        return m_time;
-    }
-
-private:
-    int m_reads = 0;
-    int m_second = -1;
-    QString m_time;
-};
 
 QByteArray frameBytes()
 {
@@ -49,7 +25,7 @@ QByteArray frameBytes()
 
 void decodeAndAppend(benchmark::State& state)
 {
-    SteppingClock clock;
+    PacedClock clock(2);
     model::SampleStore store(clock);
     store.initialiseStore();
     const QByteArray bytes = frameBytes();
@@ -83,7 +59,7 @@ void fullStoreMemory(benchmark::State& state)
     const QByteArray bytes = frameBytes();
     for (auto _ : state) {
         const std::size_t before = mallinfo2().uordblks;
-        SteppingClock clock;
+        PacedClock clock(2);
         auto* store = new model::SampleStore(clock);
         store->initialiseStore();
         for (int k = 0; k < model::SampleStore::capacity; ++k)

@@ -1,6 +1,7 @@
 #include "allocationcounter.h"
 #include "clock.h"
 #include "csvexport.h"
+#include "fixeddialog.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "savedialog.h"
@@ -18,18 +19,6 @@ class FixedClock : public model::Clock
 public:
     QString dateText() override { return QStringLiteral("12/24/2010"); }
     QString timeText() override { return QStringLiteral("10:30:15 AM"); }
-};
-
-class FixedDialog : public output::SaveDialog
-{
-public:
-    explicit FixedDialog(QString path) : m_path(std::move(path)) {}
-    void setTitle(const QString&) override {}
-    void setFilter(const QString&) override {}
-    QString showSave() override { return m_path; }
-
-private:
-    QString m_path;
 };
 
 // A full store whose values have the digits the meter's readings have.

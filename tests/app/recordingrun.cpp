@@ -11,6 +11,7 @@
 // SAVE AS does and prints "saved"; "close" ends the run as a close the user
 // settled.
 #include "disksync.h"
+#include "fixeddialog.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
 #include "qtserialcontrol.h"
@@ -53,18 +54,6 @@ public:
 
 private:
     bool m_answer;
-};
-
-class FixedDialog : public output::SaveDialog
-{
-public:
-    explicit FixedDialog(QString path) : m_path(std::move(path)) {}
-    void setTitle(const QString&) override {}
-    void setFilter(const QString&) override {}
-    QString showSave() override { return m_path; }
-
-private:
-    QString m_path;
 };
 
 } // namespace

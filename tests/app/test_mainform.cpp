@@ -5,6 +5,7 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "noprinter.h"
 #include "paintrecorder.h"
 #include "ptypair.h"
 #include "qtserialcontrol.h"
@@ -55,12 +56,6 @@ public:
     QString showSave() override { return path; }
     QStringList filters;
     QString path;
-};
-
-class NoPrinter : public graph::GraphPrinter
-{
-public:
-    bool printImage(const QImage&, QString*) override { return false; }
 };
 
 // A main window on a real pseudo-terminal, with the platform pieces recorded.

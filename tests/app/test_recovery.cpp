@@ -4,12 +4,14 @@
 #include "csvexport.h"
 #include "disksync.h"
 #include "encodedlinefile.h"
+#include "fixeddialog.h"
 #include "framebuilder.h"
 #include "graphprinter.h"
 #include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "noprinter.h"
 #include "qtserialcontrol.h"
 #include "recording.h"
 #include "recordingguard.h"
@@ -109,20 +111,6 @@ public:
     std::function<void()> whileAsked;
 };
 
-class NoSaveDialog : public output::SaveDialog
-{
-public:
-    void setTitle(const QString&) override {}
-    void setFilter(const QString&) override {}
-    QString showSave() override { return QString(); }
-};
-
-class NoPrinter : public graph::GraphPrinter
-{
-public:
-    bool printImage(const QImage&, QString*) override { return false; }
-};
-
 // The program's parts around the guard, wired as main() wires them.
 struct Program
 {
@@ -161,7 +149,7 @@ struct Program
     model::Recording recording{store};
     meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
     ScriptedQuestions questions;
-    NoSaveDialog dialog;
+    FixedDialog dialog;
     NoPrinter printer;
     output::SystemDiskSync disk;
     RecordingGuard guard;

@@ -26,6 +26,7 @@ using namespace meterlink;
 using model::SampleStore;
 using sentframes::expectedSamples;
 using sentframes::isInOrderSubsequence;
+using sentframes::storedSamples;
 
 namespace {
 
@@ -37,16 +38,6 @@ bool processHoldsOpen(const QString& path)
         if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
             return true;
     return false;
-}
-
-Samples storedSamples(const SampleStore& store)
-{
-    Samples samples;
-    for (int k = 1; k <= store.count(); ++k) {
-        const auto v = store.record(k).value;
-        samples << Sample{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
 }
 
 // The link and the recording as the program wires them, on a port of its own.

@@ -24,18 +24,9 @@ using namespace meterlink;
 using model::SampleStore;
 using sentframes::expectedSamples;
 using sentframes::isInOrderSubsequence;
+using sentframes::storedSamples;
 
 namespace {
-
-Samples storedSamples(const SampleStore& store)
-{
-    Samples samples;
-    for (int k = 1; k <= store.count(); ++k) {
-        const auto v = store.record(k).value;
-        samples << Sample{v[0], v[1], v[2], v[3]};
-    }
-    return samples;
-}
 
 // A sysfs tree with ttys of the bridge on USB devices with serial numbers,
 // and a device directory whose nodes link to simulated meters' terminals.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "samplestore.h"
+
 #include <QByteArray>
 #include <QList>
 
@@ -49,6 +51,17 @@ inline Samples expectedSamples(const QList<QByteArray>& frames)
     for (const QByteArray& frame : frames)
         if (const std::optional<Sample> sample = expectedSample(frame))
             samples << *sample;
+    return samples;
+}
+
+// What the store holds, to hold against what was sent.
+inline Samples storedSamples(const model::SampleStore& store)
+{
+    Samples samples;
+    for (int k = 1; k <= store.count(); ++k) {
+        const auto v = store.record(k).value;
+        samples << Sample{v[0], v[1], v[2], v[3]};
+    }
     return samples;
 }
 

@@ -332,36 +332,28 @@ private:
             timing.wrote(Clock::now());
             return m_line.write(burst.data(), burst.size());
         }
-        if (m_options.chunkBytes) {
-            // Random chunks at random intervals, as bridges of other makes deliver them.
-            std::size_t sent = 0;
-            TimePoint at = start;
-            while (sent < burst.size()) {
-                if (sent > 0)
-                    at += std::chrono::milliseconds(m_pacing.between(
-                        unsigned(m_options.chunkGapMs->low), unsigned(m_options.chunkGapMs->high)));
-                const std::size_t chunk = std::min<std::size_t>(
-                    burst.size() - sent, m_pacing.between(unsigned(m_options.chunkBytes->low),
-                                                          unsigned(m_options.chunkBytes->high)));
-                if (!m_line.pauseUntil(at))
-                    break;
-                timing.wrote(Clock::now());
-                const std::size_t written = m_line.write(burst.data() + sent, chunk);
-                sent += written;
-                if (written < chunk)
-                    break;
-            }
-            return sent;
-        }
-
-        // Back-to-back frames must never leave a gap of more than two bytes' time.
+        // Paced: back-to-back frames must never leave a gap of more than two
+        // bytes' time. Random (--chunk-bytes): chunks of random size at random
+        // intervals, as bridges of other makes deliver them.
         const unsigned smallest = m_options.noPause ? 1 : 2;
         const unsigned largest = m_options.noPause ? 2 : 10;
         std::size_t sent = 0;
+        TimePoint at = start;
         while (sent < burst.size()) {
-            const std::size_t chunk =
-                std::min<std::size_t>(burst.size() - sent, m_pacing.between(smallest, largest));
-            if (!m_line.pauseUntil(start + timeOnWire(sent + chunk)))
+            std::size_t chunk = 0;
+            if (m_options.chunkBytes) {
+                if (sent > 0)
+                    at += std::chrono::milliseconds(m_pacing.between(
+                        unsigned(m_options.chunkGapMs->low), unsigned(m_options.chunkGapMs->high)));
+                chunk = m_pacing.between(unsigned(m_options.chunkBytes->low),
+                                         unsigned(m_options.chunkBytes->high));
+            } else {
+                chunk = m_pacing.between(smallest, largest);
+            }
+            chunk = std::min(chunk, burst.size() - sent);
+            if (!m_options.chunkBytes)
+                at = start + timeOnWire(sent + chunk);
+            if (!m_line.pauseUntil(at))
                 break;
             timing.wrote(Clock::now());
             const std::size_t written = m_line.write(burst.data() + sent, chunk);

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "graphprinter.h"
+
+// A default printer that is never there.
+class NoPrinter : public graph::GraphPrinter
+{
+public:
+    bool printImage(const QImage&, QString*) override { return false; }
+};
