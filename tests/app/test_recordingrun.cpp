@@ -1,6 +1,7 @@
 // Whole processes on real pseudo-terminals fed by the simulated meter: a run
 // killed in the middle of a recording and the run that gives it back, and the
-// built program ended by the signals of a logout, a closed terminal and Ctrl+C.
+// built program ended by the signals of a logout, a closed terminal and Ctrl+C,
+// and the built program fed every fault of the meter's line.
 #include "encodedlinefile.h"
 #include "recordingguard.h"
 #include "recoveredrecording.h"
@@ -65,6 +66,42 @@ private:
     QStringList m_lines;
 };
 
+// The built program, offscreen, on a port, keeping its data in a folder of
+// the test's; killed if it is still running at the end.
+struct BuiltProgram
+{
+    BuiltProgram(const QString& port, const QString& dataHome)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("METER_PORT"), port);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    }
+    ~BuiltProgram()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(5000);
+        }
+    }
+    // The samples its recovery file holds: every one it stored.
+    static Samples kept(const QString& dataHome)
+    {
+        const output::RecoveredRecording recording = output::readRecoveryFile(
+            RecordingGuard::slotPath(QDir(dataHome).filePath(QStringLiteral("meter")), 1),
+            output::CodePage::windows1252);
+        Samples samples;
+        for (const output::RecoveredSample& sample : recording.samples)
+            samples << QList<double>(sample.value.begin(), sample.value.end());
+        return samples;
+    }
+    QProcess process;
+};
+
 // The lock file the serial port library keeps for an open port.
 QString serialLockFile(const QString& port)
 {
@@ -88,6 +125,7 @@ private slots:
     void killedRecordingComesBackWhole();
     void signalsEndTheProgramPolitely_data();
     void signalsEndTheProgramPolitely();
+    void everyFaultOfTheMeterLeavesOnlyFramesItSent();
 };
 
 // Killed with SIGKILL in the middle of a recording, the run is started again
@@ -176,22 +214,9 @@ void TestRecordingRun::signalsEndTheProgramPolitely()
     SimulatedMeter meter({"--interval-ms", "120", "--start-delay-ms", "3000", "--count", "30"});
     QVERIFY(!meter.portName().isEmpty());
 
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("METER_PORT"), meter.portName());
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dir.path());
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    BuiltProgram built(meter.portName(), dir.path());
+    QProcess& program = built.process;
     QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&program] {
-        if (program.state() != QProcess::NotRunning) {
-            program.kill();
-            program.waitForFinished(5000);
-        }
-    });
     const QString recoveryFile =
         RecordingGuard::slotPath(QDir(dir.path()).filePath(QStringLiteral("meter")), 1);
     QTRY_COMPARE_WITH_TIMEOUT(meter.sentFrames().size(), 30, 15000);
@@ -220,6 +245,41 @@ void TestRecordingRun::signalsEndTheProgramPolitely()
         sentframes::isInOrderSubsequence(samples, sentframes::expectedSamples(meter.sentFrames())),
         "a kept sample is no frame the meter sent");
     QVERIFY(!QFile::exists(recoveryFile + QStringLiteral(".lock")));
+}
+
+// The built program fed a few hundred bursts with every fault the meter's
+// line shows, in random chunks and pauses: every sample it stored is a frame
+// the meter sent, in the order sent, none twice.
+void TestRecordingRun::everyFaultOfTheMeterLeavesOnlyFramesItSent()
+{
+    QTemporaryDir dir;
+    const int frames = 150;
+    SimulatedMeter meter({"--count", QString::number(frames), "--start-delay-ms", "3000",
+                          "--faults", "0.4", "--pause-ms", "15:160", "--chunk-bytes", "1:16",
+                          "--chunk-gap-ms", "0:12", "--seed", "11"});
+    QVERIFY(!meter.portName().isEmpty());
+    BuiltProgram built(meter.portName(), dir.path());
+    QVERIFY(built.process.waitForStarted());
+    // Some frames go out as their non-finite twins: wait for the last burst.
+    qsizetype logged = -1;
+    for (int quiet = 0; quiet < 3;) {
+        QTest::qWait(700);
+        const qsizetype now = meter.sentBursts().size();
+        quiet = now == logged && now > 0 ? quiet + 1 : 0;
+        logged = now;
+    }
+    QCOMPARE(::kill(pid_t(built.process.processId()), SIGTERM), 0);
+    QVERIFY(built.process.waitForFinished(10000));
+
+    const Samples stored = BuiltProgram::kept(dir.path());
+    const Samples sent = sentframes::expectedSamples(meter.sentFrames());
+    const qsizetype faults = meter.sentBursts().size() - meter.sentFrames().size();
+    qInfo("%lld frames and %lld faults sent, %lld samples stored", qlonglong(sent.size()),
+          qlonglong(faults), qlonglong(stored.size()));
+    QVERIFY(faults > frames / 5);
+    QVERIFY2(sentframes::isInOrderSubsequence(stored, sent),
+             "the program stored a sample the meter never sent");
+    QVERIFY2(stored.size() > sent.size() / 3, "the program took hardly any frame");
 }
 
 QTEST_GUILESS_MAIN(TestRecordingRun)
