@@ -105,7 +105,10 @@ rm -f "$fifo"
 
 frames() { grep -c '^frame ' "$frames_log" || true; }
 
-METER_PORT=$port valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
+# Its data folder is the run's own: the recording it keeps on disk as it goes
+# must neither come from nor be left to anyone else.
+XDG_DATA_HOME="$out/data" METER_PORT=$port valgrind --tool=callgrind \
+    --callgrind-out-file="$out/callgrind.out" \
     "$meter" >"$out/meter.log" 2>&1 &
 meter_pid=$!
 
