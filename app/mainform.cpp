@@ -108,10 +108,6 @@ void MainForm::finishFile(const output::OutputResult& result)
 void MainForm::printGraph()
 {
     m_graph->printsub();
-}
-
-void MainForm::resyncReception()
-{
     m_link.resyncReception();
 }
 

@@ -69,7 +69,6 @@ public:
     void exportCsv() override;
     void saveReport() override;
     void printGraph() override;
-    void resyncReception() override;
     void minimiseMainWindow() override;
     void closeMainWindow() override;
 

@@ -114,5 +114,4 @@ void Toolbar::printClicked()
 {
     m_print->setPicture(ToolbarPictures::PrintNormal);
     m_actions.printGraph();
-    m_actions.resyncReception();
 }

@@ -21,9 +21,9 @@ public:
     virtual void exportCsv() = 0;
     // The sample report file; ends by handing reception back to synchronisation.
     virtual void saveReport() = 0;
-    // Prints the graph window; returns once printed or once the failure is reported.
+    // Prints the graph window; returns once printed or once the failure is
+    // reported, and ends by handing reception back to synchronisation.
     virtual void printGraph() = 0;
-    virtual void resyncReception() = 0;
     virtual void minimiseMainWindow() = 0;
     virtual void closeMainWindow() = 0;
 };

@@ -102,6 +102,8 @@ private slots:
     void aRepeatedReadingRepaintsOnlyTheCount();
     void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
+    void filesAndPrintingHandReceptionBack_data();
+    void filesAndPrintingHandReceptionBack();
     void closingEndsOnlyWhenTheSamplesAreSettled_data();
     void closingEndsOnlyWhenTheSamplesAreSettled();
 };
@@ -247,6 +249,46 @@ void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
     window.append(3.0f); // ignored: the store is full
     QVERIFY(window.questions.messages.isEmpty());
     QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("50000"));
+}
+
+void TestMainForm::filesAndPrintingHandReceptionBack_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("path"); // under the test's folder; empty: the dialog is cancelled
+    QTest::addColumn<int>("messages");
+    QTest::newRow("export written") << "export"
+                                    << "samples.csv" << 0;
+    QTest::newRow("export cancelled") << "export"
+                                      << "" << 0;
+    QTest::newRow("report written") << "report"
+                                    << "samples.txt" << 0;
+    QTest::newRow("report failed, then told") << "report"
+                                              << "missing/samples.txt" << 1;
+    QTest::newRow("print failed, then told") << "print"
+                                             << "" << 1;
+}
+
+// The file or the print kept the window busy while bytes came in: reception
+// falls back into step afterwards, whatever came of it.
+void TestMainForm::filesAndPrintingHandReceptionBack()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, path);
+    QFETCH(int, messages);
+    Window window;
+    window.append(3.0f);
+    QTemporaryDir dir;
+    window.dialog.path = path.isEmpty() ? QString() : dir.filePath(path);
+    QVERIFY(window.link.start(window.line.slaveName()));
+    QTRY_COMPARE(window.link.state(), meterlink::LinkState::Receiving);
+    if (action == QLatin1String("export"))
+        window.form.exportCsv();
+    else if (action == QLatin1String("report"))
+        window.form.saveReport();
+    else
+        window.form.printGraph();
+    QCOMPARE(window.link.state(), meterlink::LinkState::Synchronising);
+    QCOMPARE(window.questions.messages.size(), messages);
 }
 
 namespace {

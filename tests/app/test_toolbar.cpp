@@ -33,7 +33,6 @@ public:
     void exportCsv() override { log("exportCsv"); }
     void saveReport() override { log("saveReport"); }
     void printGraph() override { log("printGraph"); }
-    void resyncReception() override { log("resyncReception"); }
     void minimiseMainWindow() override { log("minimiseMainWindow"); }
     void closeMainWindow() override { log("closeMainWindow"); }
 
@@ -233,10 +232,10 @@ void TestToolbar::clickRunsActionsInOrder_data()
         << "export" << 0 << QStringList{} << 4;
     QTest::newRow("export with samples: normal picture, then export")
         << "export" << 2 << QStringList{"exportCsv:4"} << 4;
-    QTest::newRow("print, empty store: print then resync")
-        << "toolprint" << 0 << QStringList{"printGraph:10", "resyncReception:10"} << 10;
-    QTest::newRow("print with samples: print then resync")
-        << "toolprint" << 1 << QStringList{"printGraph:10", "resyncReception:10"} << 10;
+    QTest::newRow("print, empty store: print")
+        << "toolprint" << 0 << QStringList{"printGraph:10"} << 10;
+    QTest::newRow("print with samples: print")
+        << "toolprint" << 1 << QStringList{"printGraph:10"} << 10;
     QTest::newRow("minimise") << "toolmin" << 1 << QStringList{"minimiseMainWindow:0"} << 0;
     QTest::newRow("close") << "toolclose" << 1 << QStringList{"closeMainWindow:0"} << 0;
 }
