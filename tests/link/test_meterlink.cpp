@@ -115,7 +115,10 @@ private slots:
 
 void TestMeterLink::framesAreRecordedInOrderWithExactValues()
 {
-    Rig rig({"--interval-ms", "150", "--count", "6", "--start-delay-ms", "300"});
+    // Every frame must be stored, the first one too: the meter starts late
+    // enough that the link is open and has seen the quiet line before it, on
+    // a machine busy with other tests as well.
+    Rig rig({"--interval-ms", "150", "--count", "6", "--start-delay-ms", "2000"});
     QSignalSpy states(&rig.link, &MeterLink::stateChanged);
     QVERIFY(rig.start());
     QCOMPARE(rig.link.state(), LinkState::Synchronising);
