@@ -340,19 +340,19 @@ private:
         std::size_t sent = 0;
         TimePoint at = start;
         while (sent < burst.size()) {
+            const std::size_t left = burst.size() - sent;
             std::size_t chunk = 0;
             if (m_options.chunkBytes) {
                 if (sent > 0)
                     at += std::chrono::milliseconds(m_pacing.between(
                         unsigned(m_options.chunkGapMs->low), unsigned(m_options.chunkGapMs->high)));
-                chunk = m_pacing.between(unsigned(m_options.chunkBytes->low),
-                                         unsigned(m_options.chunkBytes->high));
+                chunk = std::min<std::size_t>(
+                    left, m_pacing.between(unsigned(m_options.chunkBytes->low),
+                                           unsigned(m_options.chunkBytes->high)));
             } else {
-                chunk = m_pacing.between(smallest, largest);
-            }
-            chunk = std::min(chunk, burst.size() - sent);
-            if (!m_options.chunkBytes)
+                chunk = std::min<std::size_t>(left, m_pacing.between(smallest, largest));
                 at = start + timeOnWire(sent + chunk);
+            }
             if (!m_line.pauseUntil(at))
                 break;
             timing.wrote(Clock::now());
