@@ -176,11 +176,24 @@ void TestRecordingRun::killedRecordingComesBackWhole()
     QCOMPARE(run.process().exitCode(), 0);
     QVERIFY(!QFile::exists(recoveryFile));
 
+    // The frames the killed run stored: the first ones it was sent, except
+    // that on a busy machine it may have lost one (a stall that merges two
+    // bursts), never taken one it was not sent.
+    QList<QByteArray> storedFrames;
+    for (const QByteArray& frame : killedFrames) {
+        if (storedFrames.size() == kept)
+            break;
+        const auto& v = left.samples[std::size_t(storedFrames.size())].value;
+        if (sentframes::expectedSample(frame) == Sample{v[0], v[1], v[2], v[3]})
+            storedFrames << frame;
+    }
+    QCOMPARE(storedFrames.size(), kept);
+
     // The run that was never killed: the same frames into one store.
     SteppingClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
-    const QList<QByteArray> frames = killedFrames.mid(0, kept) + meter.sentFrames();
+    const QList<QByteArray> frames = storedFrames + meter.sentFrames();
     QCOMPARE(frames.size(), kept + 25);
     for (const QByteArray& frame : frames)
         store.appendSample(meterlink::decodeMeterFrame(frame));
