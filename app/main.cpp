@@ -5,7 +5,6 @@
 #include "meterlink.h"
 #include "portlookup.h"
 #include "qtsavedialog.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplestore.h"
@@ -13,6 +12,7 @@
 #include "startup.h"
 #include "statusfrm.h"
 #include "systemgraphprinter.h"
+#include "systemserialcontrol.h"
 #include "userformats.h"
 
 #include <QApplication>
@@ -40,7 +40,7 @@ int main(int argc, char** argv)
 
     // The sample path: port -> link -> recording -> panels. A full store
     // stops the link reading.
-    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
     model::Recording recording(store, format.decimalSeparator);
     QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
                      &model::Recording::takeFrame);
