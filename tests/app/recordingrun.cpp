@@ -111,7 +111,6 @@ int main(int argc, char** argv)
             if (command.startsWith(QLatin1String("save "))) {
                 FixedDialog dialog(command.mid(5));
                 output::saveReport(store, dialog, clock, format);
-                link.resyncReception();
                 say(QStringLiteral("saved"));
             } else if (command == QLatin1String("close")) {
                 link.shutdown();

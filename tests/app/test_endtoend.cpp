@@ -161,7 +161,11 @@ void TestEndToEnd::init()
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(1000);
+    // The window manager has taken the screen once it names itself on the root.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, m_display)
+            .contains(QLatin1String("window id")),
+        20000);
 }
 
 void TestEndToEnd::cleanup()
@@ -226,19 +230,24 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     const QString window =
         xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"}).section('\n', 0, 0);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
-    QTest::qWait(500);
-    const QPoint origin = windowPosition(window);
-    QCOMPARE(origin, QPoint((1280 - 917) / 2, (1024 - 669) / 2));
+    const QPoint origin((1280 - 917) / 2, (1024 - 669) / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin, 10000);
     const QImage before = screenshot();
 
     // Frames arrive: the meter's display, the graph and the status strip change.
-    QTest::qWait(4500);
-    const QImage during = screenshot();
-    during.copy(QRect(origin, QSize(917, 669)))
-        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
     const QRect lcd(origin + QPoint(40, 71 + 36), QSize(120, 144));
     const QRect plot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
     const QRect maximumVelocity(origin + QPoint(360, 550 + 20), QSize(160, 28));
+    QImage during;
+    const auto framesShown = [&] {
+        during = screenshot();
+        return before.copy(lcd) != during.copy(lcd) && anyPixel(during, plot, Qt::blue) &&
+               anyPixel(during, plot, QColor(0, 255, 0)) &&
+               before.copy(maximumVelocity) != during.copy(maximumVelocity);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(framesShown(), 20000);
+    during.copy(QRect(origin, QSize(917, 669)))
+        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
     QVERIFY2(before.copy(lcd) != during.copy(lcd), "the meter display did not change");
     // At the full scale of 6000 the flow (blue) and the temperature (green)
     // lie just above the bottom edge; the velocity hides under the area trace.
@@ -381,8 +390,10 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
 
     const QString window = waitForWindow(QStringLiteral("METER"));
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
-    QTest::qWait(1000);
-    const QPoint origin = windowPosition(window);
+    const QPoint origin((1280 - 917) / 2, (1024 - 669) / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin, 10000);
+    const QRect shownPlot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
+    QTRY_VERIFY_WITH_TIMEOUT(anyPixel(screenshot(), shownPlot, Qt::blue), 10000);
     const QImage shown = screenshot();
     shown.copy(QRect(origin, QSize(917, 669)))
         .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovered.png"));
