@@ -59,7 +59,8 @@ int main(int argc, char** argv)
                          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                          format, messages, messages, disk);
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
-        // No question: nobody can answer it during a shutdown.
+        // No question: nobody can answer it during a shutdown. The queued
+        // lines reach the disk before the port closes.
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
     if (guard.isTerminating())
         return 0;
     recording.takeStoredSamples();
+    // Connected before any panel: a sample is queued for the file before the
+    // panels see it.
     QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
                      &RecordingGuard::sampleAppended);
 
@@ -80,6 +83,8 @@ int main(int argc, char** argv)
     QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
     QObject::connect(&guard, &RecordingGuard::protectionLost, mainform.statusfrm(),
                      &StatusFrm::showUnprotected);
+    QObject::connect(&guard, &RecordingGuard::fellBehind, mainform.statusfrm(),
+                     &StatusFrm::showDiskBehind);
     if (!guard.unprotectedReason().isEmpty())
         mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
     mainform.centreOnScreen();
@@ -95,6 +100,8 @@ int main(int argc, char** argv)
         return guard.isTerminating() ? 0 : 1;
 
     const int result = app.exec();
+    // What is queued reaches the file before the port closes.
+    guard.finish();
     link.shutdown();
     return result;
 }

@@ -16,16 +16,28 @@ RecordingGuard::RecordingGuard(model::SampleStore& store, const QString& folder,
       m_messages(messages), m_writer(store, format, disk)
 {
     connect(&m_writer, &output::RecoveryFileWriter::protectionLost, this, &RecordingGuard::lose);
+    connect(&m_writer, &output::RecoveryFileWriter::fellBehind, this, &RecordingGuard::fellBehind);
 }
 
 RecordingGuard::~RecordingGuard()
 {
-    if (m_settled)
+    finish();
+}
+
+void RecordingGuard::finish()
+{
+    if (m_settled || m_finished)
         return;
+    m_finished = true;
     if (m_store.count() == 0)
         m_writer.remove();
     else
         m_writer.close();
+}
+
+void RecordingGuard::flush()
+{
+    m_writer.flush();
 }
 
 QString RecordingGuard::slotPath(const QString& folder, int slot)

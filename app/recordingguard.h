@@ -24,9 +24,11 @@ class SampleStore;
 // file of its own in the folder: the first of a few slots (recovery.csv,
 // recovery-2.csv ...) that no other running copy of the program holds locked,
 // offering back every recording a previous run left in them until one is
-// recovered (RecoveryStart). Then every stored sample goes into the file at
-// once. A normal end (settle) removes the file; a signal ending the program
-// (terminate) forces it to the disk and keeps it for the next start.
+// recovered (RecoveryStart). Then every stored sample is queued for the file
+// before the panels see it, and written by a thread of its own, so that a slow
+// disk never holds up the window. A normal end (settle) removes the file; a
+// signal ending the program (terminate) writes what is queued, forces it to
+// the disk and keeps it for the next start.
 class RecordingGuard : public QObject
 {
     Q_OBJECT
@@ -37,8 +39,7 @@ public:
     RecordingGuard(model::SampleStore& store, const QString& folder,
                    const output::OutputFormat& format, YesNoQuestion& questions,
                    MessageSink& messages, output::DiskSync& disk, QObject* parent = nullptr);
-    // Unless settled, the file stays (forced to the disk) when the store holds
-    // samples, and is removed when it holds none.
+    // finish().
     ~RecordingGuard() override;
 
     // Called once at start, before any window: questions and messages appear
@@ -46,7 +47,8 @@ public:
     // recording the user chose to recover, if any.
     void startUp();
 
-    // The hook: called right after each sample the store appended.
+    // The hook: called right after each sample the store appended, before
+    // the panels are told of it. Never waits for the disk.
     void sampleAppended();
 
     // The recording ended as the user wanted (saved, declined, or nothing to
@@ -56,6 +58,14 @@ public:
     // A signal ends the program: the file is forced to the disk and stays;
     // nothing removes it and no question of the start is answered any more.
     void terminate();
+
+    // The run ends otherwise; called before the port closes. Unless settled,
+    // the file stays (every sample written and forced to the disk) when the
+    // store holds samples, and is removed when it holds none.
+    void finish();
+
+    // Waits until every stored sample's line has reached the file.
+    void flush();
 
     bool isTerminating() const { return m_terminating; }
     // Why the recording is not protected, once it is not; empty while it is.
@@ -69,6 +79,9 @@ public:
 signals:
     // Emitted once, when the recording stops being protected, with the reason.
     void protectionLost(const QString& reason);
+    // Emitted once, when the disk first fell so far behind that lines had to
+    // wait in memory; recording goes on and the file catches up later.
+    void fellBehind();
 
 private:
     void lose(const QString& reason);
@@ -83,4 +96,5 @@ private:
     QString m_unprotected;
     bool m_terminating = false;
     bool m_settled = false;
+    bool m_finished = false;
 };

@@ -114,6 +114,11 @@ constexpr Row table[] = {
     ROW(TXT_RECOVERY_NO_FILE, "no recovery file can be kept in %1",
         "in %1 kann keine Wiederherstellungsdatei angelegt werden",
         "%1 klasöründe kurtarma dosyası oluşturulamıyor"),
+    ROW(TXT_RECOVERY_BEHIND,
+        "The disk is slow: the newest samples wait in memory for the recovery file.",
+        "Der Datenträger ist langsam: Die neuesten Messwerte warten im Speicher auf die "
+        "Wiederherstellungsdatei.",
+        "Disk yavaş: en yeni örnekler kurtarma dosyası için bellekte bekliyor."),
 };
 
 #undef ROW

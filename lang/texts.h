@@ -58,6 +58,7 @@ enum TextId {
     TXT_RECOVERY_NOT_RENAMED, // %1 file, %2 the system's reason
     TXT_RECOVERY_UNPROTECTED, // %1 the reason: the system's, or TXT_RECOVERY_NO_FILE
     TXT_RECOVERY_NO_FILE,     // %1 the folder of the recovery files
+    TXT_RECOVERY_BEHIND,      // the disk is too slow for the recovery file for now
     TXT_COUNT
 };
 

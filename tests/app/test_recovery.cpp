@@ -23,14 +23,18 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <functional>
@@ -111,6 +115,37 @@ public:
     std::function<void()> whileAsked;
 };
 
+// The system's own syncs, on the writer thread. Once delayMs is set, each
+// data sync is held up that long first, as a slow disk holds it; once refusal
+// is set, each is refused with it, as a failing disk refuses it.
+class SlowDiskSync : public output::SystemDiskSync
+{
+public:
+    std::atomic<int> delayMs{0};
+    std::atomic<bool> refused{false};
+    std::atomic<bool> syncing{false};  // a held-up sync is under way
+    std::atomic<int> slowSyncs{0};     // held-up syncs begun
+    std::atomic<qint64> syncedSize{0}; // the file's size at the last sync
+
+    bool syncData(QFileDevice& file, QString* reason) override
+    {
+        if (refused) {
+            *reason = QStringLiteral("Input/output error");
+            return false;
+        }
+        const int delay = delayMs;
+        if (delay > 0) {
+            ++slowSyncs;
+            syncing = true;
+            QThread::msleep(ulong(delay));
+        }
+        const bool synced = SystemDiskSync::syncData(file, reason);
+        syncedSize = file.size();
+        syncing = false;
+        return synced;
+    }
+};
+
 // The program's parts around the guard, wired as main() wires them.
 struct Program
 {
@@ -133,6 +168,8 @@ struct Program
         QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
         QObject::connect(&guard, &RecordingGuard::protectionLost, form->statusfrm(),
                          &StatusFrm::showUnprotected);
+        QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
+                         &StatusFrm::showDiskBehind);
         if (!guard.unprotectedReason().isEmpty())
             form->statusfrm()->showUnprotected(guard.unprotectedReason());
     }
@@ -151,7 +188,7 @@ struct Program
     ScriptedQuestions questions;
     FixedDialog dialog;
     NoPrinter printer;
-    output::SystemDiskSync disk;
+    SlowDiskSync disk;
     RecordingGuard guard;
     std::unique_ptr<MainForm> form;
 };
@@ -183,6 +220,9 @@ private slots:
     void unprotectedRecordingIsToldOnceAndGoesOn_data();
     void unprotectedRecordingIsToldOnceAndGoesOn();
     void keptNameComesFromTheTimeAlone();
+    void slowDiskHoldsUpNeitherTheWindowNorAnySample();
+    void queuedLinesReachTheDiskAtEveryEnd_data();
+    void queuedLinesReachTheDiskAtEveryEnd();
 };
 
 void TestRecovery::startUpHandlesWhatItFinds_data()
@@ -310,6 +350,7 @@ void TestRecovery::startUpHandlesWhatItFinds()
     if (!program.store.isFull())
         for (int k = 1; k <= 30; ++k)
             program.append(k);
+    program.guard.flush();
     QCOMPARE(readAll(program.guard.recoveryPath()),
              exportBytes(program.store, top.filePath(QStringLiteral("export.csv"))));
 }
@@ -399,7 +440,7 @@ void TestRecovery::signalDuringTheStartQuestionLeavesTheFileForTheNextStart()
 
 namespace {
 
-enum class Unprotected { fileSizeLimit, noFolder, everySlotTaken };
+enum class Unprotected { fileSizeLimit, syncRefused, noFolder, everySlotTaken };
 
 } // namespace
 
@@ -409,6 +450,7 @@ void TestRecovery::unprotectedRecordingIsToldOnceAndGoesOn_data()
 {
     QTest::addColumn<Unprotected>("cause");
     QTest::newRow("the file reaches the size limit while recording") << Unprotected::fileSizeLimit;
+    QTest::newRow("the disk refuses a sync while recording") << Unprotected::syncRefused;
     QTest::newRow("no folder can be made at start") << Unprotected::noFolder;
     QTest::newRow("every slot held by running copies") << Unprotected::everySlotTaken;
 }
@@ -448,11 +490,22 @@ void TestRecovery::unprotectedRecordingIsToldOnceAndGoesOn()
         limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (cause == Unprotected::syncRefused) {
+        reason = QStringLiteral("Input/output error");
+        program.disk.refused = true;
+    }
     for (int k = 1; k <= 300; ++k)
         program.append(k);
+    // The writer thread has met the limit before it is lifted.
+    program.guard.flush();
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldSignal);
 
+    // A refused sync comes when the lines fall due, and is told from the
+    // writer thread through the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(!lost.isEmpty(), 20000);
+    program.guard.flush();
+    QCoreApplication::processEvents();
     QCOMPARE(lost.size(), 1);
     QCOMPARE(program.guard.unprotectedReason(), reason);
     QVERIFY(!program.notice()->isHidden());
@@ -475,6 +528,119 @@ void TestRecovery::keptNameComesFromTheTimeAlone()
     QVERIFY(writeAll(name + QStringLiteral(".csv"), "taken"));
     QVERIFY(writeAll(name + QStringLiteral("-2.csv"), "taken"));
     QCOMPARE(RecoveryStart::keptPath(path, begun), name + QStringLiteral("-3.csv"));
+}
+
+// A disk that holds every sync up for 1.5 s while samples keep coming: the
+// window thread goes on taking samples while the disk is held up, and every
+// sample reaches the file.
+void TestRecovery::slowDiskHoldsUpNeitherTheWindowNorAnySample()
+{
+    QTemporaryDir folder;
+    Program program(folder.path());
+    program.start();
+    const QString path = program.guard.recoveryPath();
+    program.disk.delayMs = 1500;
+
+    // Samples come every few ms until two held-up syncs are over; each
+    // append is timed, and noted when it returned while a sync was held up.
+    QSet<int> syncsAppendedThrough;
+    qint64 longest = 0;
+    int k = 0;
+    QDeadlineTimer deadline(120000);
+    while ((program.disk.slowSyncs < 3 || !program.disk.syncing) && !deadline.hasExpired()) {
+        QElapsedTimer took;
+        took.start();
+        program.append(++k);
+        longest = qMax(longest, took.nsecsElapsed());
+        if (program.disk.syncing)
+            syncsAppendedThrough << program.disk.slowSyncs;
+        QTest::qWait(5);
+    }
+    QStringList during;
+    for (const int sync : syncsAppendedThrough)
+        during << QString::number(sync);
+    during.sort();
+    qInfo("%d samples; the longest append took %.3f ms; appends returned during held-up syncs %s",
+          k, double(longest) / 1e6, qPrintable(during.join(QLatin1Char(' '))));
+    QVERIFY2(!deadline.hasExpired(), "the disk was not held up three times");
+    QVERIFY(syncsAppendedThrough.contains(1));
+    QVERIFY(syncsAppendedThrough.contains(2));
+
+    program.guard.terminate();
+    QCOMPARE(readAll(path), exportBytes(program.store, folder.filePath(QStringLiteral("e.csv"))));
+    QCOMPARE(program.disk.syncedSize.load(), QFileInfo(path).size());
+    QVERIFY(program.guard.unprotectedReason().isEmpty());
+    QCOMPARE(program.count(), QString::number(k));
+}
+
+namespace {
+
+enum class Ending { signal, endOfRun, storeFull, settled };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+void TestRecovery::queuedLinesReachTheDiskAtEveryEnd_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("a signal: written, forced to the disk, kept") << Ending::signal;
+    QTest::newRow("the end of the run unsettled: written, forced to the disk, kept")
+        << Ending::endOfRun;
+    QTest::newRow("the store full: written and forced to the disk at once") << Ending::storeFull;
+    QTest::newRow("settled: removed, nothing written after") << Ending::settled;
+}
+
+// Lines waiting behind a held-up sync when the recording ends.
+void TestRecovery::queuedLinesReachTheDiskAtEveryEnd()
+{
+    QFETCH(Ending, ending);
+    QTemporaryDir folder;
+    QString path;
+    QByteArray recorded;
+    qint64 syncedSize = 0;
+    {
+        Program program(folder.path());
+        program.start();
+        path = program.guard.recoveryPath();
+        const int waiting = 40;
+        if (ending == Ending::storeFull) {
+            while (program.store.count() < model::SampleStore::capacity - waiting - 1)
+                program.store.restoreSample({1.5, 20.5, 3.25, 0.38}, u"12/24/2010", u"10:00:00");
+        }
+        program.disk.delayMs = 1500;
+        program.append(1);
+        QTRY_VERIFY_WITH_TIMEOUT(program.disk.syncing, 20000);
+        for (int k = 2; k <= waiting + 1; ++k)
+            program.append(k);
+        recorded = exportBytes(program.store, folder.filePath(QStringLiteral("e.csv")));
+        switch (ending) {
+        case Ending::signal:
+            program.guard.terminate();
+            break;
+        case Ending::endOfRun:
+            program.guard.finish();
+            break;
+        case Ending::storeFull:
+            QVERIFY(program.store.isFull());
+            // Nothing ends; the writer thread forces the last line out by itself.
+            QTRY_COMPARE_WITH_TIMEOUT(program.disk.syncedSize.load(), qint64(recorded.size()),
+                                      30000);
+            break;
+        case Ending::settled:
+            program.questions.answer = false;
+            QVERIFY(program.form->close());
+            break;
+        }
+        syncedSize = program.disk.syncedSize;
+    }
+    if (ending == Ending::settled) {
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("recovery*")}), QStringList());
+        return;
+    }
+    QCOMPARE(readAll(path), recorded);
+    QCOMPARE(syncedSize, qint64(recorded.size()));
 }
 
 QTEST_MAIN(TestRecovery)

@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <limits>
@@ -84,27 +87,85 @@ QByteArray reportBytes(const model::SampleStore& store, const output::OutputForm
     return file.commit() ? readAll(path) : QByteArray();
 }
 
+// The test's monotonic clock, read by the writer thread.
+using TestTime = std::atomic<qint64>;
+
 // The system's own syncs, each noted with the writer's time; a set reason
-// makes the disk refuse them, as a failing disk does.
+// makes the disk refuse them, as a failing disk does. Called on the writer
+// thread.
 class NotedDiskSync : public output::SystemDiskSync
 {
 public:
-    explicit NotedDiskSync(const qint64& now) : m_now(now) {}
-    QList<qint64> dataSyncs;
-    QString refusal;
+    explicit NotedDiskSync(const TestTime& now) : m_now(now) {}
+
+    QList<qint64> dataSyncs() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_dataSyncs;
+    }
+    void refuse(const QString& reason)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_refusal = reason;
+    }
 
     bool syncData(QFileDevice& file, QString* reason) override
     {
-        if (!refusal.isEmpty()) {
-            *reason = refusal;
-            return false;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_refusal.isEmpty()) {
+                *reason = m_refusal;
+                return false;
+            }
+            m_dataSyncs << m_now;
         }
-        dataSyncs << m_now;
         return SystemDiskSync::syncData(file, reason);
     }
 
 private:
-    const qint64& m_now;
+    const TestTime& m_now;
+    mutable QMutex m_mutex;
+    QList<qint64> m_dataSyncs;
+    QString m_refusal;
+};
+
+// The system's own syncs, each held at a gate until the test opens it (or,
+// so that a writer that made its caller wait fails rather than hangs, until
+// a minute has passed). Called on the writer thread.
+class GatedDiskSync : public output::SystemDiskSync
+{
+public:
+    void setOpen(bool open)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_open = open;
+        m_changed.wakeAll();
+    }
+    // A sync waits at the closed gate.
+    bool held() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_held;
+    }
+
+    bool syncData(QFileDevice& file, QString* reason) override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            QDeadlineTimer deadline(60000);
+            m_held = !m_open;
+            while (!m_open && !deadline.hasExpired())
+                m_changed.wait(&m_mutex, deadline);
+            m_held = false;
+        }
+        return SystemDiskSync::syncData(file, reason);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QWaitCondition m_changed;
+    bool m_open = true;
+    bool m_held = false;
 };
 
 } // namespace
@@ -123,6 +184,7 @@ private slots:
     void writerSyncsOnScheduleWhenFullAndAtClose();
     void failingDiskEndsProtectionOnceAndKeepsWholeLines_data();
     void failingDiskEndsProtectionOnceAndKeepsWholeLines();
+    void fullQueueIsToldOnceAndItsLinesFollowLater();
 };
 
 void TestRecoveryFile::fileIsTheExportAndGivesTheStoreBack_data()
@@ -395,28 +457,34 @@ void TestRecoveryFile::syncScheduleForcesLinesOutWithinTheInterval()
 void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
 {
     QTemporaryDir dir;
-    qint64 now = 0;
+    TestTime now = 0;
     NotedDiskSync disk(now);
     TestClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
-    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk, [&now] { return now; });
+    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk,
+                                      [&now] { return now.load(); });
     QVERIFY(writer.create(dir.filePath(QStringLiteral("recovery.csv"))));
+    // Each step is carried out by the writer thread before the clock moves on.
     const auto sampleAt = [&](qint64 at) {
         now = at;
         record(store, clock, 1);
         writer.catchUp();
+        writer.flush();
+    };
+    const auto syncIfDueAt = [&](qint64 at) {
+        now = at;
+        writer.syncIfDue();
+        writer.flush();
     };
     sampleAt(100);
-    now = 1999;
-    writer.syncIfDue();
-    now = 2000;
-    writer.syncIfDue();
+    syncIfDueAt(1999);
+    syncIfDueAt(2000);
     sampleAt(5000);
     sampleAt(5100);
     now = 5200;
     writer.close();
-    QCOMPARE(disk.dataSyncs, (QList<qint64>{0, 2000, 5000, 5200}));
+    QCOMPARE(disk.dataSyncs(), (QList<qint64>{0, 2000, 5000, 5200}));
 
     // The sample that fills the store goes out at once; nothing follows it.
     now = 6000;
@@ -425,7 +493,7 @@ void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
     QVERIFY(writer.create(dir.filePath(QStringLiteral("full.csv"))));
     sampleAt(6100);
     QVERIFY(store.isFull());
-    QCOMPARE(disk.dataSyncs.mid(4), (QList<qint64>{6000, 6100}));
+    QCOMPARE(disk.dataSyncs().mid(4), (QList<qint64>{6000, 6100}));
 
     // The timer does the due sync by itself.
     store.initialiseStore();
@@ -433,7 +501,7 @@ void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
     QVERIFY(writer.create(dir.filePath(QStringLiteral("timer.csv"))));
     sampleAt(8190);
     now = 8200;
-    QTRY_COMPARE(disk.dataSyncs.last(), qint64(8200));
+    QTRY_COMPARE(disk.dataSyncs().last(), qint64(8200));
 }
 
 namespace {
@@ -478,13 +546,14 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
                   "covers a full disk");
     }
     const QString path = QDir(folder).filePath(QStringLiteral("recovery.csv"));
-    qint64 now = 0;
+    TestTime now = 0;
     NotedDiskSync disk(now);
     TestClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
     record(store, clock, 20);
-    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk, [&now] { return now; });
+    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk,
+                                      [&now] { return now.load(); });
     QSignalSpy lost(&writer, &output::RecoveryFileWriter::protectionLost);
     QVERIFY(writer.create(path));
 
@@ -502,7 +571,7 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         QVERIFY(QDir(folder).removeRecursively());
         break;
     case Failure::syncRefused:
-        disk.refusal = reason;
+        disk.refuse(reason);
         break;
     case Failure::fullTmpfs:
         break;
@@ -513,6 +582,8 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         record(store, clock, 1);
         writer.catchUp();
         writer.syncIfDue();
+        // The writer thread has done both before the failure is looked for.
+        writer.flush();
         if (failedAt == 0 && !lost.isEmpty())
             failedAt = store.count();
     }
@@ -538,6 +609,47 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         QCOMPARE(recording.samples[std::size_t(k - 1)].value, store.record(k).value);
     QCOMPARE(writer.samplesWritten(), kept);
     QCOMPARE(store.count(), failedAt + 50);
+}
+
+// The disk held up while samples keep coming into a small queue: no append
+// waits for it, the full queue is told once, and once the disk goes on the
+// lines that found no room follow by themselves.
+void TestRecoveryFile::fullQueueIsToldOnceAndItsLinesFollowLater()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recovery.csv"));
+    TestTime now = 0;
+    GatedDiskSync disk;
+    TestClock clock;
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    output::RecoveryFileWriter writer(
+        store, output::OutputFormat(), disk, [&now] { return now.load(); }, 1024);
+    QSignalSpy behind(&writer, &output::RecoveryFileWriter::fellBehind);
+    QSignalSpy lost(&writer, &output::RecoveryFileWriter::protectionLost);
+    QVERIFY(writer.create(path));
+
+    disk.setOpen(false);
+    // Due at once: the first line's sync waits at the gate.
+    now = 5000;
+    record(store, clock, 1);
+    writer.catchUp();
+    QTRY_VERIFY(disk.held());
+    for (int k = 0; k < 300; ++k) {
+        record(store, clock, 1);
+        writer.catchUp();
+    }
+    QVERIFY2(disk.held(), "an append waited for the disk");
+    QCOMPARE(behind.size(), 1);
+
+    disk.setOpen(true);
+    const QByteArray all =
+        exportBytes(store, output::OutputFormat(), dir.filePath(QStringLiteral("e.csv")));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(path), all, 20000);
+    writer.close();
+    QCOMPARE(readAll(path), all);
+    QCOMPARE(behind.size(), 1);
+    QVERIFY(lost.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)
