@@ -1,6 +1,7 @@
 #include "recoveryfile.h"
 
 #include "disksync.h"
+#include "privatefiles.h"
 #include "recoverylog.h"
 
 #include <QFileInfo>
@@ -8,10 +9,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace output {
 namespace {
@@ -52,24 +49,28 @@ bool RecoveryFile::create(const QString& path, const QByteArray& bytes, int samp
     m_schedule = SyncSchedule();
     m_written = 0;
     m_length = 0;
+    m_id = {};
     const QString temporary = temporaryPath(path);
-    m_file.setFileName(temporary);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(m_file.errorString());
+    QString reason;
+    // Whatever is at the temporary name (a file a crash left, a link) goes
+    // itself; the new file is made there afresh.
+    privatefiles::removeEntry(temporary);
+    if (!privatefiles::createNew(temporary, m_file, &reason)) {
+        fail(reason);
         return false;
     }
-    QString reason;
     if (!writeOut(bytes, samples) || !m_disk.syncData(m_file, &reason)) {
         if (m_error.isEmpty())
             fail(reason);
-        QFile::remove(temporary);
+        privatefiles::removeEntry(temporary);
         return false;
     }
     if (!replaceFile(temporary, path)) {
         fail(QString::fromLocal8Bit(std::strerror(errno)));
-        QFile::remove(temporary);
+        privatefiles::removeEntry(temporary);
         return false;
     }
+    m_id = privatefiles::idOfOpen(m_file);
     m_schedule.synced(now);
     if (!m_disk.syncFolder(QFileInfo(path).absolutePath(), &reason)) {
         fail(reason);
@@ -84,12 +85,26 @@ bool RecoveryFile::carryOn(const QString& path, qint64 length, int samples, qint
     m_path = path;
     m_error.clear();
     m_schedule = SyncSchedule();
+    m_id = {};
     // Set first: a failure cuts the file back to m_length.
     m_length = length;
     m_written = samples;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) ||
-        !m_file.resize(length) || !m_file.seek(length)) {
+    QString reason;
+    switch (privatefiles::openRegular(path, true, m_file, &reason)) {
+    case privatefiles::OpenResult::opened:
+        break;
+    case privatefiles::OpenResult::missing:
+        fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        return false;
+    case privatefiles::OpenResult::notRegular:
+        fail(QString::fromLocal8Bit(std::strerror(EINVAL)));
+        return false;
+    case privatefiles::OpenResult::failed:
+        fail(reason);
+        return false;
+    }
+    m_id = privatefiles::idOfOpen(m_file);
+    if (!m_file.resize(length) || !m_file.seek(length)) {
         fail(m_file.errorString());
         return false;
     }
@@ -144,24 +159,12 @@ void RecoveryFile::sync(qint64 now)
 
 bool RecoveryFile::stillInPlace(QString* reason) const
 {
-#ifdef Q_OS_UNIX
-    // A folder removed or a file deleted under the open file takes every
-    // later line with it, though each write succeeds.
-    struct stat open
-    {
-    };
-    struct stat named
-    {
-    };
-    if (::fstat(m_file.handle(), &open) != 0 ||
-        ::stat(QFile::encodeName(m_path).constData(), &named) != 0 || open.st_ino != named.st_ino ||
-        open.st_dev != named.st_dev) {
+    // A folder removed, a file deleted or replaced under the open file takes
+    // every later line with it, though each write succeeds.
+    if (m_id.valid && !(privatefiles::idOfPath(m_path) == m_id)) {
         *reason = QString::fromLocal8Bit(std::strerror(ENOENT));
         return false;
     }
-#else
-    Q_UNUSED(reason);
-#endif
     return true;
 }
 
@@ -179,9 +182,14 @@ bool RecoveryFile::remove(qint64 now)
     close(now);
     if (m_path.isEmpty())
         return true;
-    QFile::remove(temporaryPath(m_path));
-    const bool removed = !QFile::exists(m_path) || QFile::remove(m_path);
+    // Only the file this run wrote: whatever else took its name stays.
+    bool removed = true;
+    if (!m_id.valid || privatefiles::idOfPath(m_path) == m_id)
+        removed = privatefiles::removeEntry(m_path);
+    else
+        qCInfo(lcRecovery) << "another file took the place of" << m_path << "; it stays";
     m_path.clear();
+    m_id = {};
     return removed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "privatefiles.h"
 #include "syncschedule.h"
 
 #include <QByteArray>
@@ -15,7 +16,8 @@ class DiskSync;
 // SyncSchedule. Used by one thread at a time; times are monotonic ms given by
 // the caller. The first failure (disk full, file removed, no permission) ends
 // it: the file is cut back to its last whole line and closed, errorString()
-// says why, and every later call does nothing.
+// says why, and every later call does nothing. Files are opened and made as
+// privatefiles does: never through a link, regular files only, the user's alone.
 class RecoveryFile
 {
 public:
@@ -51,7 +53,9 @@ public:
     // Forces what was written to the disk and closes the file, which stays.
     void close(qint64 now);
 
-    // Closes the file and removes it. False when it could not be removed.
+    // Closes the file and removes it, if the file at its path is still the
+    // one this object wrote (another file that took its name stays). False
+    // when it could not be removed.
     bool remove(qint64 now);
 
     bool isProtecting() const { return m_file.isOpen() && m_error.isEmpty(); }
@@ -71,8 +75,9 @@ private:
     QFile m_file;
     QString m_path;
     QString m_error;
-    qint64 m_length = 0; // bytes of whole lines in the file
-    int m_written = 0;   // samples in the file
+    qint64 m_length = 0;       // bytes of whole lines in the file
+    int m_written = 0;         // samples in the file
+    privatefiles::FileId m_id; // the file written, once it has its name
 };
 
 } // namespace output

@@ -294,53 +294,75 @@ void TestRecoveryFile::readerTakesEveryWholeLine_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("samples");
-    QTest::addColumn<qint64>("usedLength");
+    QTest::addColumn<qint64>("usedLength"); // -1: every byte
     QTest::addColumn<bool>("linesLeftOut");
     QTest::addColumn<Edition>("edition");
+    QTest::addColumn<int>("leftOut"); // whole lines left out
 
     const QByteArray three = header() + lines(1, 3);
     const qint64 one = header().size() + sampleLine(1).size();
     QTest::newRow("whole lines") << three << Kind::recording << 3 << qint64(three.size()) << false
-                                 << Edition::English;
+                                 << Edition::English << 0;
     QTest::newRow("torn last line") << three + "4,\"12/24/2010\",\"10:3" << Kind::recording << 3
-                                    << qint64(three.size()) << false << Edition::English;
+                                    << qint64(three.size()) << false << Edition::English << 0;
     QTest::newRow("last line torn where it still reads as numbers")
         << three + sampleLine(4).left(sampleLine(4).size() - 3) << Kind::recording << 3
-        << qint64(three.size()) << false << Edition::English;
+        << qint64(three.size()) << false << Edition::English << 0;
     QTest::newRow("empty file") << QByteArray() << Kind::recording << 0 << qint64(0) << false
-                                << Edition::English;
+                                << Edition::English << 0;
     QTest::newRow("header torn by a crash")
-        << header().left(9) << Kind::recording << 0 << qint64(0) << false << Edition::English;
+        << header().left(9) << Kind::recording << 0 << qint64(0) << false << Edition::English << 0;
     QTest::newRow("header only") << header() << Kind::recording << 0 << qint64(header().size())
-                                 << false << Edition::English;
+                                 << false << Edition::English << 0;
     QTest::newRow("German export")
         << header(Edition::German) + sampleLine(1) << Kind::recording << 1
-        << qint64(header(Edition::German).size() + sampleLine(1).size()) << false
-        << Edition::German;
+        << qint64(header(Edition::German).size() + sampleLine(1).size()) << false << Edition::German
+        << 0;
     QTest::newRow("another program's text")
         << QByteArray("[Desktop Entry]\r\nName=x\r\n") << Kind::otherKind << 0 << qint64(0) << false
-        << Edition::English;
+        << Edition::English << 0;
     QTest::newRow("another program's file without a line end")
         << QByteArray("PK\x03\x04\x14\x00", 6) << Kind::otherKind << 0 << qint64(0) << false
-        << Edition::English;
+        << Edition::English << 0;
     QByteArray unixLines = three;
     unixLines.replace("\r\n", "\n");
     QTest::newRow("export lines re-saved with LF ends")
-        << unixLines << Kind::otherKind << 0 << qint64(0) << false << Edition::English;
+        << unixLines << Kind::otherKind << 0 << qint64(0) << false << Edition::English << 0;
     QTest::newRow("a line changed by hand")
         << header() + sampleLine(1) + "2,oops\r\n" + sampleLine(3) << Kind::recording << 1 << one
-        << true << Edition::English;
+        << true << Edition::English << 2;
     QTest::newRow("a line missing") << header() + sampleLine(1) + sampleLine(3) << Kind::recording
-                                    << 1 << one << true << Edition::English;
+                                    << 1 << one << true << Edition::English << 1;
     QTest::newRow("a value that is not finite")
         << header() + sampleLine(1) + sampleLine(2, "inf") << Kind::recording << 1 << one << true
-        << Edition::English;
+        << Edition::English << 1;
     QTest::newRow("a blank line") << header() + sampleLine(1) + "\r\n" + sampleLine(2)
-                                  << Kind::recording << 1 << one << true << Edition::English;
+                                  << Kind::recording << 1 << one << true << Edition::English << 2;
     const QByteArray full = header() + lines(1, model::SampleStore::capacity);
     QTest::newRow("more lines than the store holds")
         << full + sampleLine(model::SampleStore::capacity + 1) << Kind::recording
-        << model::SampleStore::capacity << qint64(full.size()) << true << Edition::English;
+        << model::SampleStore::capacity << qint64(full.size()) << true << Edition::English << 1;
+    const QByteArray bad = header() + sampleLine(1);
+    const qint64 badUsed = header().size() + sampleLine(1).size();
+    QTest::newRow("a date with markup, no user's format gives")
+        << bad + "2,\"<b>12/24/2010</b>\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n" + sampleLine(3)
+        << Kind::recording << 1 << badUsed << true << Edition::English << 2;
+    QTest::newRow("a time with a control character")
+        << bad + "2,\"12/24/2010\",\"10:30:15\tAM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("a date longer than any format gives")
+        << bad + "2,\"" + QByteArray(65, '1') + "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("a date of 2 MB")
+        << bad + "2,\"" + QByteArray(2 * 1024 * 1024, '1') +
+               "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("dates and times in other users' formats")
+        << header() + "1,\"24.12.2010\",\"10:30:15\",1.5,20.5,3.25,0.38\r\n" +
+               output::encoded(u"2,\"24 Ara 2010 Cuma\",\"ÖS 10:30:15\",1.5,20.5,3.25,0.38\r\n",
+                               CodePage::windows1252) +
+               "3,\"2010-12-24\",\"10.30.15 ??\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 3 << qint64(-1) << false << Edition::English << 0;
 }
 
 void TestRecoveryFile::readerTakesEveryWholeLine()
@@ -351,19 +373,23 @@ void TestRecoveryFile::readerTakesEveryWholeLine()
     QFETCH(qint64, usedLength);
     QFETCH(bool, linesLeftOut);
     QFETCH(Edition, edition);
+    QFETCH(int, leftOut);
 
     const RecoveredRecording recording = output::parseRecoveryFile(bytes, CodePage::windows1252);
     QCOMPARE(recording.kind, kind);
     QCOMPARE(int(recording.samples.size()), samples);
-    QCOMPARE(recording.usedLength, usedLength);
+    QCOMPARE(recording.usedLength, usedLength < 0 ? qint64(bytes.size()) : usedLength);
     QCOMPARE(recording.linesLeftOut, linesLeftOut);
+    QCOMPARE(recording.linesLeftOutCount, leftOut);
     if (kind == RecoveredRecording::Kind::recording)
         QCOMPARE(recording.edition, edition);
     for (int k = 0; k < samples; ++k) {
         const output::RecoveredSample& sample = recording.samples[std::size_t(k)];
         QCOMPARE(sample.value, (std::array<double, 4>{1.5, 20.5, 3.25, 0.38}));
-        QCOMPARE(sample.date, QStringLiteral("12/24/2010"));
-        QCOMPARE(sample.time, QStringLiteral("10:30:15 AM"));
+        if (usedLength >= 0) {
+            QCOMPARE(sample.date, QStringLiteral("12/24/2010"));
+            QCOMPARE(sample.time, QStringLiteral("10:30:15 AM"));
+        }
     }
 }
 
