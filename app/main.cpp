@@ -76,7 +76,10 @@ int main(int argc, char** argv)
 
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
-    const MainFormServices services{clock, messages, messages, saveDialog, printer, format};
+    const MainFormServices services{
+        clock, messages, messages, saveDialog, printer, format, [&guard](const QString& path) {
+            return guard.isRecoveryPath(path);
+        }};
     MainForm mainform(recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);

@@ -24,11 +24,12 @@ class SampleStore;
 // file of its own in the folder: the first of a few slots (recovery.csv,
 // recovery-2.csv ...) that no other running copy of the program holds locked,
 // offering back every recording a previous run left in them until one is
-// recovered (RecoveryStart). Then every stored sample is queued for the file
-// before the panels see it, and written by a thread of its own, so that a slow
-// disk never holds up the window. A normal end (settle) removes the file; a
-// signal ending the program (terminate) writes what is queued, forces it to
-// the disk and keeps it for the next start.
+// recovered (RecoveryStart). A recording in a slot held by another computer's
+// program, or in a folder that cannot be written, is offered too, and its file
+// stays as it is. The folder is made the user's alone. Then every stored sample is queued for the
+// file before the panels see it, and written by a thread of its own, so that a slow disk never
+// holds up the window. A normal end (settle) removes the file; a signal ending the program
+// (terminate) writes what is queued, forces it to the disk and keeps it for the next start.
 class RecordingGuard : public QObject
 {
     Q_OBJECT
@@ -73,6 +74,11 @@ public:
     // The file being written; empty before startUp, after settle, and when none could be taken.
     QString recoveryPath() const { return m_writer.path(); }
 
+    // Whether path is, or reaches, a recovery file of the folder (any slot's
+    // file, its temporary file or its lock): a save there would take the
+    // place of the file that keeps a recording.
+    bool isRecoveryPath(const QString& path) const;
+
     // The file of a slot, 1 <= slot <= slotCount.
     static QString slotPath(const QString& folder, int slot);
 
@@ -85,6 +91,10 @@ signals:
 
 private:
     void lose(const QString& reason);
+    // Why a recording in a slot whose lock could not be taken is not carried
+    // on in place: another computer's program holds it, or the folder cannot
+    // be written. Empty for a copy of the program running here.
+    QString whyNotInPlace(const QLockFile& lock) const;
 
     model::SampleStore& m_store;
     const QString m_folder;
