@@ -6,6 +6,7 @@
 #include "portlookup.h"
 #include "qtsavedialog.h"
 #include "qtserialcontrol.h"
+#include "qttranslations.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplestore.h"
@@ -23,6 +24,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own buttons and dialogs speak the edition's language.
+    installQtTranslations(app, lang::builtEdition());
     // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
     SignalBridge signalBridge;
 
