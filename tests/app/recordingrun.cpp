@@ -91,6 +91,8 @@ int main(int argc, char** argv)
 
     QObject::connect(&recording, &model::Recording::sampleAppended, [&] {
         guard.sampleAppended();
+        // The line is written by the guard's own thread: it is told once there.
+        guard.flush();
         say(QStringLiteral("sample %1").arg(store.count()));
     });
     if (!link.start(arguments[2]))

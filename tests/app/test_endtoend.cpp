@@ -1,6 +1,7 @@
 // The built program as a person meets it: on a real X server with a window
 // manager, fed by the simulated meter, driven by real mouse events from
 // outside the program.
+#include "qttranslations.h"
 #include "recordingguard.h"
 #include "recoveredrecording.h"
 #include "simulatedmeter.h"
@@ -122,6 +123,24 @@ private:
     }
     // The title of the program's questions and messages in the built edition.
     static QString messageTitle() { return lang::text(lang::TXT_MSG_TITLE); }
+    // Qt's own texts as the program shows them: in the built edition's
+    // language, from the translations it loads.
+    static QString qtText(const char* context, const char* text)
+    {
+        static const bool loaded =
+            installQtTranslations(*QCoreApplication::instance(), lang::builtEdition());
+        Q_UNUSED(loaded);
+        return QCoreApplication::translate(context, text);
+    }
+    // The key that answers a question box Yes or No: its button's mnemonic.
+    static QString yesKey() { return mnemonic(qtText("QPlatformTheme", "&Yes")); }
+    static QString noKey() { return mnemonic(qtText("QPlatformTheme", "&No")); }
+    static QString mnemonic(const QString& buttonText)
+    {
+        return buttonText.mid(buttonText.indexOf(QLatin1Char('&')) + 1, 1).toLower();
+    }
+    // The Save dialog's own title, which the report's dialog keeps.
+    static QString saveDialogTitle() { return qtText("QFileDialog", "Save As"); }
     void clickClose(const QString& mainWindow) const
     {
         const QPoint at = windowPosition(mainWindow);
@@ -324,9 +343,9 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // Yes, then a folder that does not exist: the message, then the window again.
     clickClose(window);
-    QVERIFY2(answer(messageTitle(), {"y"}), "the save question did not take Yes");
-    QVERIFY2(!waitForWindow(QStringLiteral("Save As")).isEmpty(), "no Save dialog after Yes");
-    QVERIFY(answer(QStringLiteral("Save As"), {"Return"},
+    QVERIFY2(answer(messageTitle(), {yesKey()}), "the save question did not take Yes");
+    QVERIFY2(!waitForWindow(saveDialogTitle()).isEmpty(), "no Save dialog after Yes");
+    QVERIFY(answer(saveDialogTitle(), {"Return"},
                    m_dir.filePath(QStringLiteral("missing/report.txt"))));
     QVERIFY2(!waitForWindow(messageTitle()).isEmpty(), "no message about the failure");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-save-failed.png"));
@@ -337,8 +356,8 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // Yes, then Cancel in the Save dialog: the window stays again.
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"y"}));
-    QVERIFY(answer(QStringLiteral("Save As"), {"Escape"}));
+    QVERIFY(answer(messageTitle(), {yesKey()}));
+    QVERIFY(answer(saveDialogTitle(), {"Escape"}));
     QVERIFY(windowShown(QStringLiteral("METER")));
     QCOMPARE(program.state(), QProcess::Running);
     const int afterCancel = recoveredSamples(dataHome);
@@ -346,7 +365,7 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // No: the program ends, and with it the recovery file.
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(answer(messageTitle(), {noKey()}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -386,7 +405,7 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
     QVERIFY2(!question.isEmpty(), "no question at start");
     QVERIFY2(!windowShown(QStringLiteral("METER")), "the main window came before the question");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovery-question.png"));
-    QVERIFY(answer(messageTitle(), {"y"}));
+    QVERIFY(answer(messageTitle(), {yesKey()}));
 
     const QString window = waitForWindow(QStringLiteral("METER"));
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
@@ -403,7 +422,7 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
     QCOMPARE(recoveredSamples(dataHome), kept);
 
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(answer(messageTitle(), {noKey()}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
