@@ -40,6 +40,7 @@
 #include "recordingguard.h"
 #include "samplestore.h"
 #include "sentframes.h"
+#include "statusfrm.h"
 #include "systemserialcontrol.h"
 #include "userformats.h"
 
@@ -47,6 +48,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -57,6 +59,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -78,24 +81,25 @@ struct Settings
     int blockMs = 0;      // B
     int everyMs = 2000;   // P
     int startDelayMs = 1000;
+    bool linkLog = false;     // every message of the link on stderr
     QStringList simArguments; // passed on to meter-sim
 };
 
 void usage(const char* program)
 {
-    std::printf(
-        "Usage: %s [options] [-- meter-sim options]\n"
-        "Streams frames from the simulated meter into the program's own objects and\n"
-        "counts what was sent, stored, lost and wrong, and the latency to the window.\n"
-        "\n"
-        "  --frames N       frames to send, default 120\n"
-        "  --interval-ms N  frame start to frame start, default 500 (the meter's pace)\n"
-        "  --block-ms B     block the window thread for B ms ...\n"
-        "  --every-ms P     ... every P ms (default 2000); no blocking without --block-ms\n"
-        "  --help           show this text\n"
-        "\n"
-        "Load beside the program: tools/busy.sh N. Link log: QT_LOGGING_RULES=meter.link.debug=true\n",
-        program);
+    std::printf("Usage: %s [options] [-- meter-sim options]\n"
+                "Streams frames from the simulated meter into the program's own objects and\n"
+                "counts what was sent, stored, lost and wrong, and the latency to the window.\n"
+                "\n"
+                "  --frames N       frames to send, default 120\n"
+                "  --interval-ms N  frame start to frame start, default 500 (the meter's pace)\n"
+                "  --block-ms B     block the window thread for B ms ...\n"
+                "  --every-ms P     ... every P ms (default 2000); no blocking without --block-ms\n"
+                "  --link-log       the link's log on stderr, stamped with the monotonic clock\n"
+                "  --help           show this text\n"
+                "\n"
+                "Load beside the program: tools/busy.sh N.\n",
+                program);
 }
 
 bool parseInt(const char* text, int& value)
@@ -116,6 +120,10 @@ int parseArguments(const QStringList& arguments, Settings& settings)
         if (argument == QLatin1String("--help")) {
             usage(qPrintable(arguments[0]));
             return 1;
+        }
+        if (argument == QLatin1String("--link-log")) {
+            settings.linkLog = true;
+            continue;
         }
         if (argument == QLatin1String("--")) {
             settings.simArguments = arguments.mid(i + 1);
@@ -138,11 +146,43 @@ int parseArguments(const QStringList& arguments, Settings& settings)
         ++i;
     }
     if (settings.frames < 1 || settings.intervalMs < 1 || settings.everyMs < 1) {
-        std::fprintf(stderr, "reception: --frames, --interval-ms and --every-ms must be positive\n");
+        std::fprintf(stderr,
+                     "reception: --frames, --interval-ms and --every-ms must be positive\n");
         return 2;
     }
     return 0;
 }
+
+// The link's log: what it discarded and why, counted; all of it on stderr
+// on request, with the monotonic time, to set beside meter-sim's log.
+struct LinkLog
+{
+    static inline bool echo = false;
+    static inline std::map<QString, int> discards; // reason -> bursts
+    static inline QtMessageHandler previous = nullptr;
+
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (qstrcmp(context.category, "meter.link") != 0) {
+            previous(type, context, text);
+            return;
+        }
+        const qsizetype reason = text.indexOf(QLatin1String("bytes: "));
+        if (text.startsWith(QLatin1String("discarded")) && reason >= 0)
+            ++discards[text.mid(reason + 7)];
+        else if (text.startsWith(QLatin1String("dropped")))
+            ++discards[QStringLiteral("numbers not finite")];
+        if (echo)
+            std::fprintf(stderr, "link %.3f ms: %s\n", double(monotonicUs()) / 1000.0,
+                         qPrintable(text));
+    }
+    static void install(bool echoAll)
+    {
+        echo = echoAll;
+        QLoggingCategory::setFilterRules(QStringLiteral("meter.link.debug=true"));
+        previous = qInstallMessageHandler(&LinkLog::handle);
+    }
+};
 
 class Quiet : public MessageSink, public YesNoQuestion
 {
@@ -154,8 +194,8 @@ public:
 // One burst of the simulated meter's log.
 struct Burst
 {
-    bool isFrame = false;          // a whole frame, not a fault or a cut one
-    std::optional<Sample> sample;  // what the store must hold for it
+    bool isFrame = false;         // a whole frame, not a fault or a cut one
+    std::optional<Sample> sample; // what the store must hold for it
     std::int64_t firstUs = 0;
     std::int64_t lastUs = 0;
     std::int64_t longestGapUs = 0;
@@ -220,9 +260,11 @@ struct Program
                          &RecordingGuard::sampleAppended);
         form = std::make_unique<MainForm>(
             recording, settings, link,
-            MainFormServices{clock, quiet, quiet, dialog, printer, format});
-        QObject::connect(form.get(), &MainForm::recordingSettled, &guard,
-                         &RecordingGuard::settle);
+            MainFormServices{clock, quiet, quiet, dialog, printer, format,
+                             [this](const QString& path) { return guard.isRecoveryPath(path); }});
+        QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
+        QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
+                         &StatusFrm::showDiskBehind);
         form->show();
     }
 
@@ -269,6 +311,8 @@ int main(int argc, char** argv)
     if (const int parsed = parseArguments(app.arguments(), settings))
         return parsed == 1 ? 0 : 2;
 
+    LinkLog::install(settings.linkLog);
+
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("meter-reception-XXXXXX")));
     if (!work.isValid()) {
         std::fprintf(stderr, "reception: no temporary folder\n");
@@ -283,14 +327,13 @@ int main(int argc, char** argv)
     // has the port open and a quiet line proven when it comes.
     QProcess sim;
     sim.setProgram(QStringLiteral(METER_SIM));
-    sim.setArguments(QStringList{QStringLiteral("--count"), QString::number(settings.frames),
-                                 QStringLiteral("--interval-ms"),
-                                 QString::number(settings.intervalMs),
-                                 QStringLiteral("--start-delay-ms"),
-                                 QString::number(settings.startDelayMs),
-                                 QStringLiteral("--frames-log"), framesLog,
-                                 QStringLiteral("--log"), work.filePath(QStringLiteral("keys.log"))}
-                     << settings.simArguments);
+    sim.setArguments(
+        QStringList{QStringLiteral("--count"), QString::number(settings.frames),
+                    QStringLiteral("--interval-ms"), QString::number(settings.intervalMs),
+                    QStringLiteral("--start-delay-ms"), QString::number(settings.startDelayMs),
+                    QStringLiteral("--frames-log"), framesLog, QStringLiteral("--log"),
+                    work.filePath(QStringLiteral("keys.log"))}
+        << settings.simArguments);
     sim.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     sim.start();
     QString portName;
@@ -323,7 +366,8 @@ int main(int argc, char** argv)
     // Until the last frame is out, then long enough for it to be taken
     // through one more block of the window; a meter that stops early ends
     // the run after its frames' time twice over.
-    const qint64 limitMs = qint64(settings.startDelayMs) + 2LL * settings.frames * settings.intervalMs + 10000;
+    const qint64 limitMs =
+        qint64(settings.startDelayMs) + 2LL * settings.frames * settings.intervalMs + 10000;
     const qint64 afterLastMs = 1000 + 2LL * settings.blockMs;
     QElapsedTimer running;
     running.start();
@@ -348,6 +392,7 @@ int main(int argc, char** argv)
     blocker.stop();
     const std::int64_t endedUs = monotonicUs();
 
+    program.guard.finish();
     program.link.shutdown();
     sim.terminate();
     if (!sim.waitForFinished(5000))
@@ -369,7 +414,7 @@ int main(int argc, char** argv)
         const std::int64_t quietUntil = i + 1 == bursts.size() ? endedUs : bursts[i + 1].firstUs;
         wellSeparated[i] = burst.sample && burst.firstUs - quietFrom >= quietUs + 1000 &&
                            quietUntil - burst.lastUs >= quietUs + 1000 &&
-                           burst.longestGapUs <= quietUs - 1000;
+                           burst.longestGapUs < quietUs - 1000;
         separated += wellSeparated[i] ? 1 : 0;
     }
 
@@ -384,9 +429,9 @@ int main(int argc, char** argv)
     const Samples samples = sentframes::storedSamples(store);
     for (int k = 1; k <= samples.size(); ++k) {
         const Sample& sample = samples[k - 1];
-        const std::int64_t appended =
-            std::size_t(k) <= program.appendedUs.size() ? program.appendedUs[std::size_t(k) - 1]
-                                                        : endedUs;
+        const std::int64_t appended = std::size_t(k) <= program.appendedUs.size()
+                                          ? program.appendedUs[std::size_t(k) - 1]
+                                          : endedUs;
         std::optional<std::size_t> match;
         for (std::size_t i = next; i < bursts.size() && bursts[i].lastUs <= appended; ++i)
             if (bursts[i].sample && *bursts[i].sample == sample)
@@ -399,25 +444,47 @@ int main(int argc, char** argv)
         latencies.push_back(appended - bursts[*match].lastUs);
         next = *match + 1;
     }
+    // Each lost frame with the quiet around it as meter-sim wrote it, to set
+    // beside the link's log (--link-log).
     int lost = 0;
-    for (std::size_t i = 0; i < bursts.size(); ++i)
-        lost += wellSeparated[i] && !stored[i] ? 1 : 0;
+    QStringList lostFrames;
+    for (std::size_t i = 0; i < bursts.size(); ++i) {
+        if (!wellSeparated[i] || stored[i])
+            continue;
+        if (++lost > 20)
+            continue;
+        const std::int64_t before = bursts[i].firstUs - (i == 0 ? openedUs : bursts[i - 1].lastUs);
+        const std::int64_t after =
+            (i + 1 == bursts.size() ? endedUs : bursts[i + 1].firstUs) - bursts[i].lastUs;
+        lostFrames << QStringLiteral("  burst %1: quiet %2 ms before, %3 ms after, longest gap "
+                                     "inside %4 ms")
+                          .arg(i + 1)
+                          .arg(ms(before), ms(after), ms(bursts[i].longestGapUs));
+    }
 
     std::printf("frames sent:          %d (every %d ms)\n", sent, settings.intervalMs);
     if (settings.blockMs > 0)
-        std::printf("window thread blocked: %d ms every %d ms\n", settings.blockMs,
+        std::printf("window blocked:       %d ms every %d ms\n", settings.blockMs,
                     settings.everyMs);
-    std::printf("well-separated:       %d (quiet >= %lld ms before and after)\n", separated,
-                static_cast<long long>(meterlink::FrameSynchroniser::quietTime + 1));
+    std::printf("well-separated:       %d (quiet >= %lld ms before and after, < %lld ms inside)\n",
+                separated, static_cast<long long>(quietUs / 1000 + 1),
+                static_cast<long long>(quietUs / 1000 - 1));
     std::printf("stored:               %d\n", store.count());
     std::printf("lost:                 %d\n", lost);
+    for (const QString& line : lostFrames)
+        std::printf("%s\n", qPrintable(line));
     std::printf("wrong:                %d\n", wrong);
+    std::printf("discarded by the link:");
+    if (LinkLog::discards.empty())
+        std::printf(" none");
+    for (const auto& [reason, count] : LinkLog::discards)
+        std::printf(" %d %s;", count, qPrintable(reason));
+    std::printf("\n");
     std::printf("latency to window:    median %s ms, p99 %s ms, max %s ms (%zu samples)\n",
                 qPrintable(ms(percentile(latencies, 0.5))),
                 qPrintable(ms(percentile(latencies, 0.99))),
-                qPrintable(ms(latencies.empty() ? 0
-                                                : *std::max_element(latencies.begin(),
-                                                                    latencies.end()))),
+                qPrintable(ms(
+                    latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end()))),
                 latencies.size());
     if (sent < settings.frames)
         std::printf("note: meter-sim sent only %d of %d frames in time\n", sent, settings.frames);
