@@ -22,7 +22,9 @@
 //   wrong           samples that no sent frame explains, in order (must be 0)
 //   latency         from a frame's last byte leaving the simulated meter to
 //                   its sample on the window thread (Recording::sampleAppended),
-//                   both on the monotonic clock: median, 99th percentile, max
+//                   both on the monotonic clock: median, 99th percentile, max;
+//                   split where the receiver read the last byte (the time the
+//                   link hands over with the frame, wall clock, to 1 ms)
 //
 // Exit status: 0 when nothing was lost and nothing was wrong, 1 otherwise,
 // 2 when the run could not be made.
@@ -45,6 +47,7 @@
 #include "userformats.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -236,16 +239,20 @@ int framesIn(const std::vector<Burst>& bursts)
 // The main window over the recording, the link on the system's port, the
 // recovery file: wired as main() wires them. Each sample's arrival on the
 // window thread is noted first, before the recovery file and the panels take
-// it.
+// it, with the time the receiver read its frame's last byte.
 struct Program
 {
     explicit Program(const QString& dataFolder)
         : guard(store, dataFolder, format, quiet, quiet, disk)
     {
+        QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
+                         [this](const meterlink::MeterFrame&, qint64 wallMs) { readMs = wallMs; });
         QObject::connect(&recording, &model::Recording::sampleAppended, &recording,
                          [this](int count) {
-                             if (count == int(appendedUs.size()) + 1)
-                                 appendedUs.push_back(monotonicUs());
+                             if (count != int(appendedUs.size()) + 1)
+                                 return;
+                             appendedUs.push_back(monotonicUs());
+                             readWallMs.push_back(readMs);
                          });
         store.initialiseStore();
         QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
@@ -282,6 +289,8 @@ struct Program
     NoPrinter printer;
     std::unique_ptr<MainForm> form;
     std::vector<std::int64_t> appendedUs; // monotonic us of sample k + 1 on the window thread
+    std::vector<qint64> readWallMs;       // and when the receiver read its last byte, wall ms
+    qint64 readMs = 0;
 };
 
 // Nearest rank: the smallest value with at least p of all at or below it.
@@ -347,6 +356,9 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::int64_t openedUs = monotonicUs();
+    // The receiver tells the wall clock's time; this turns it into the
+    // monotonic one, to within a millisecond.
+    const std::int64_t wallAheadUs = QDateTime::currentMSecsSinceEpoch() * 1000 - openedUs;
     if (!program.link.start(portName)) {
         std::fprintf(stderr, "reception: cannot open %s: %s\n", qPrintable(portName),
                      qPrintable(program.link.port().errorString()));
@@ -424,6 +436,8 @@ int main(int argc, char** argv)
     const model::SampleStore& store = program.store;
     std::vector<bool> stored(bursts.size(), false);
     std::vector<std::int64_t> latencies;
+    std::vector<std::int64_t> readLatencies; // last byte sent -> read by the receiver
+    std::vector<std::int64_t> toWindow;      // last byte read -> sample on the window thread
     int wrong = 0;
     std::size_t next = 0; // the first burst a sample may still come from
     const Samples samples = sentframes::storedSamples(store);
@@ -442,6 +456,11 @@ int main(int argc, char** argv)
         }
         stored[*match] = true;
         latencies.push_back(appended - bursts[*match].lastUs);
+        if (std::size_t(k) <= program.readWallMs.size()) {
+            const std::int64_t readUs = program.readWallMs[std::size_t(k) - 1] * 1000 - wallAheadUs;
+            readLatencies.push_back(readUs - bursts[*match].lastUs);
+            toWindow.push_back(appended - readUs);
+        }
         next = *match + 1;
     }
     // Each lost frame with the quiet around it as meter-sim wrote it, to set
@@ -480,12 +499,16 @@ int main(int argc, char** argv)
     for (const auto& [reason, count] : LinkLog::discards)
         std::printf(" %d %s;", count, qPrintable(reason));
     std::printf("\n");
-    std::printf("latency to window:    median %s ms, p99 %s ms, max %s ms (%zu samples)\n",
-                qPrintable(ms(percentile(latencies, 0.5))),
-                qPrintable(ms(percentile(latencies, 0.99))),
-                qPrintable(ms(
-                    latencies.empty() ? 0 : *std::max_element(latencies.begin(), latencies.end()))),
+    const auto spread = [](const std::vector<std::int64_t>& values) {
+        return QStringLiteral("median %1 ms, p99 %2 ms, max %3 ms")
+            .arg(ms(percentile(values, 0.5)), ms(percentile(values, 0.99)),
+                 ms(values.empty() ? 0 : *std::max_element(values.begin(), values.end())));
+    };
+    std::printf("latency to window:    %s (%zu samples)\n", qPrintable(spread(latencies)),
                 latencies.size());
+    std::printf("  last byte sent to read by the receiver: %s\n",
+                qPrintable(spread(readLatencies)));
+    std::printf("  last byte read to the window thread:    %s\n", qPrintable(spread(toWindow)));
     if (sent < settings.frames)
         std::printf("note: meter-sim sent only %d of %d frames in time\n", sent, settings.frames);
     return lost == 0 && wrong == 0 && sent == settings.frames ? 0 : 1;
