@@ -27,7 +27,8 @@ void FrameSynchroniser::startOver(std::int64_t now)
     m_lastByte = now;
 }
 
-FrameSynchroniser::Arrival FrameSynchroniser::bytesArrived(int count, std::int64_t now)
+FrameSynchroniser::Arrival FrameSynchroniser::bytesArrived(int count, std::int64_t now,
+                                                           std::int64_t firstBy)
 {
     if (!m_open || !m_accepting)
         return Arrival::Leave;
@@ -39,9 +40,11 @@ FrameSynchroniser::Arrival FrameSynchroniser::bytesArrived(int count, std::int64
         // Bytes that came in over more than a quiet time may hold the end of
         // one burst and the start of the next.
         m_merged = now - m_lastEvent > quietTime;
-    } else if (now - m_chunkFrom > quietTime) {
-        // These bytes and the ones before may lie a quiet time apart: they
-        // may be two bursts, which must never become one frame.
+    } else if ((firstBy >= 0 ? firstBy : now) - m_chunkFrom > quietTime ||
+               now - m_lastEvent > quietTime) {
+        // These bytes and the ones before may lie a quiet time apart, or
+        // these bytes among themselves: they may be two bursts, which must
+        // never become one frame.
         m_merged = true;
     }
     m_chunkFrom = m_lastEvent;

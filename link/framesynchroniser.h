@@ -84,8 +84,9 @@ public:
     void open(std::int64_t now);
     void close();
 
-    // count bytes arrived, read at now.
-    Arrival bytesArrived(int count, std::int64_t now);
+    // count bytes arrived, read at now; the first of them had come by
+    // firstBy (-1: by now). They came after the previous event.
+    Arrival bytesArrived(int count, std::int64_t now, std::int64_t firstBy = -1);
 
     // Time passed: the receiver looked at now and found no byte waiting.
     Decision tick(std::int64_t now);

@@ -60,26 +60,39 @@ void ReceiveLoop::start()
 {
     m_burst.clear();
     m_sync.open(m_clock.now());
-    m_watching = false;
+    markEmpty(m_clock.now(), m_clock.runStats());
     stateMayHaveChanged();
+}
+
+void ReceiveLoop::markEmpty(std::int64_t at, const RunStats& stats)
+{
+    m_emptySince = at;
+    m_emptyStats = stats;
 }
 
 bool ReceiveLoop::step()
 {
     const bool accepting = m_sync.isAccepting();
-    const std::int64_t delayBefore = m_clock.runDelay();
     const std::int64_t waitFrom = m_clock.now();
-    if (!m_watching) {
-        m_silentSince = waitFrom;
-        m_watching = true;
-    }
     const std::int64_t deadline = waitDeadline();
     const int timeout =
         deadline < 0 ? -1 : int(std::clamp<std::int64_t>(deadline - waitFrom, 0, INT_MAX));
+    const RunStats beforeWait = m_clock.runStats();
     const SerialControl::Wait result = m_port.waitForInput(timeout, accepting);
-    // A wait that a command ended proves nothing about what waits unread;
-    // the next one carries on watching from the same start.
-    m_watching = result == SerialControl::Wait::Woken;
+    Wake wake;
+    wake.at = m_clock.now();
+    const RunStats afterWait = m_clock.runStats();
+    // Woken by the bytes themselves: the wait slept once, nothing took the
+    // processor from the thread, and it became ready to run before its
+    // timeout could have woken it. It became ready when the first byte came
+    // in, and waited for a processor from then on.
+    if (beforeWait.known() && afterWait.known() && afterWait.sleeps - beforeWait.sleeps == 1 &&
+        afterWait.preemptions == beforeWait.preemptions) {
+        const std::int64_t delayUs = afterWait.delayUs - beforeWait.delayUs;
+        const std::int64_t readyBy = wake.at + 1 - delayUs / 1000;
+        if (deadline < 0 || readyBy < deadline - 1)
+            wake.firstBy = readyBy;
+    }
     switch (result) {
     case SerialControl::Wait::Failed:
         qCDebug(lcLink) << "the port failed";
@@ -95,17 +108,19 @@ bool ReceiveLoop::step()
             // A look counts only when nothing waits: bytes that came just
             // now are an arrival, and the look is the next wait's.
             const std::int64_t now = m_clock.now();
+            const RunStats stats = m_clock.runStats();
             if (!m_port.hasUnreadInput()) {
+                markEmpty(now, stats);
                 decide(m_sync.tick(now));
                 stateMayHaveChanged();
                 return true;
             }
-            arrived(delayBefore);
+            arrived(Wake{});
         }
         return true;
     case SerialControl::Wait::Input:
         if (accepting)
-            arrived(delayBefore);
+            arrived(wake);
         return true;
     }
     return true;
@@ -116,21 +131,30 @@ std::int64_t ReceiveLoop::waitDeadline() const
     return m_sync.isAccepting() ? m_sync.deadline() : -1;
 }
 
-// The bytes that ended the wait.
-void ReceiveLoop::arrived(std::int64_t delayBefore)
+// The bytes that ended the wait. The line was found empty at m_emptySince;
+// since then the thread was running (briefly: 1 ms is allowed for it), asleep
+// until the first byte came, or ready to run and waiting for a processor,
+// which runStats counts. So the first byte came at most that long before the
+// read began, and when the wait proved when it woke, by wake.firstBy.
+void ReceiveLoop::arrived(const Wake& wake)
 {
+    const std::int64_t readFrom = m_clock.now();
+    const RunStats stats = m_clock.runStats();
     const QByteArray bytes = m_port.readAvailable();
     const std::int64_t at = m_clock.now();
     const std::int64_t wall = m_clock.wallNow();
-    const std::int64_t delayAfter = m_clock.runDelay();
-    if (bytes.isEmpty())
+    if (bytes.isEmpty()) {
+        markEmpty(readFrom, stats);
         return;
-    const std::int64_t late = delayBefore >= 0 && delayAfter >= delayBefore
-                                  ? (delayAfter - delayBefore + 999) / 1000 + 1
-                                  : wakeAllowance;
-    // The line was watched and silent until shortly before the bytes were read.
-    decide(m_sync.tick(std::max(m_silentSince, at - late)));
-    switch (m_sync.bytesArrived(int(bytes.size()), at)) {
+    }
+    const std::int64_t waited = stats.known() && m_emptyStats.known()
+                                    ? (stats.delayUs - m_emptyStats.delayUs + 999) / 1000 + 1
+                                    : wakeAllowance;
+    const std::int64_t from = std::max(m_emptySince, readFrom - waited);
+    markEmpty(readFrom, stats);
+    decide(m_sync.tick(from));
+    switch (m_sync.bytesArrived(int(bytes.size()), at,
+                                wake.firstBy >= 0 ? std::max(from, wake.firstBy) : -1)) {
     case FrameSynchroniser::Arrival::Keep:
         m_burst.append(bytes);
         m_lastByteWall = wall;
@@ -171,10 +195,12 @@ void ReceiveLoop::resync()
 {
     if (m_sync.state() == FrameSynchroniser::State::Closed)
         return;
+    const std::int64_t now = m_clock.now();
+    const RunStats stats = m_clock.runStats();
     m_port.readAvailable();
+    markEmpty(now, stats);
     m_burst.clear();
-    const int discarded = m_sync.discard(m_clock.now());
-    m_watching = false;
+    const int discarded = m_sync.discard(now);
     if (discarded > 0) {
         logDiscarded(discarded, FrameSynchroniser::Reason::Resync);
         m_listener.burstDiscarded(discarded, FrameSynchroniser::Reason::Resync);
@@ -186,11 +212,13 @@ void ReceiveLoop::setAccepting(bool accepting)
 {
     if (accepting == m_sync.isAccepting())
         return;
+    const std::int64_t now = m_clock.now();
+    const RunStats stats = m_clock.runStats();
     if (accepting && m_sync.state() != FrameSynchroniser::State::Closed)
         m_port.readAvailable(); // what was left unread meanwhile is stale
+    markEmpty(now, stats);
     m_burst.clear();
-    m_sync.setAccepting(accepting, m_clock.now());
-    m_watching = false;
+    m_sync.setAccepting(accepting, now);
     qCDebug(lcLink) << (accepting ? "taking frames again" : "taking no more frames");
     stateMayHaveChanged();
 }

@@ -2,6 +2,7 @@
 
 #include "framesynchroniser.h"
 #include "meterframe.h"
+#include "receiveclock.h"
 
 #include <QByteArray>
 
@@ -9,7 +10,6 @@
 
 namespace meterlink {
 
-class ReceiveClock;
 class SerialControl;
 
 enum class LinkState { Closed, Synchronising, Receiving };
@@ -23,15 +23,17 @@ enum class LinkState { Closed, Synchronising, Receiving };
 // and clock.
 //
 // What a wait proves. The receiver thread does nothing but wait on the
-// port, so its wait watches the line: bytes end it the moment they arrive,
-// and the line was silent from the start of the wait until the bytes came.
+// port, so its wait watches the line: bytes end it the moment they arrive.
 // The thread may run late after they came, though, when the machine is
-// busy. Where the system tells how long the thread waited for a processor
-// (runDelay), that time and 1 ms for the reading itself are taken off the
-// time the bytes were read; elsewhere wakeAllowance is. An arrival read later
-// than a quiet time after the silence was proven may hide a quiet gap, and
-// the synchroniser discards its burst: a busy machine may cost a frame,
-// never mix two bursts into one.
+// busy. Where the system counts the thread's scheduling (runStats), the
+// time it waited for a processor since the line was last found empty, and
+// 1 ms for its own running, bound how long before the read the first byte
+// came; and a wait that slept once and was woken by the bytes, with nothing
+// taking the processor from the thread, tells when the first byte came
+// within a millisecond or two. Where the system does not tell,
+// wakeAllowance is taken. An arrival that may hide a quiet gap has its burst
+// discarded by the synchroniser: a busy machine may cost a frame, never mix
+// two bursts into one.
 class ReceiveLoop
 {
 public:
@@ -82,7 +84,18 @@ public:
     const FrameSynchroniser& synchroniser() const { return m_sync; }
 
 private:
-    void arrived(std::int64_t delayBefore);
+    // How a wait for bytes ended: when, and by when its first byte had come
+    // if the wait could tell (-1: it could not).
+    struct Wake
+    {
+        std::int64_t at = 0;
+        std::int64_t firstBy = -1;
+    };
+
+    void arrived(const Wake& wake);
+    // The line was found empty at `at` (read before the look), with the
+    // thread's scheduling as `stats` (read between the two).
+    void markEmpty(std::int64_t at, const RunStats& stats);
     void decide(const FrameSynchroniser::Decision& decision);
     void stateMayHaveChanged();
 
@@ -92,10 +105,9 @@ private:
     FrameSynchroniser m_sync;
     QByteArray m_burst; // the bytes of the burst in progress that may be a frame
     std::int64_t m_lastByteWall = 0;
-    // Since when the line has been watched with nothing unread: the start of
-    // the current wait, or of an earlier one that a command ended early.
-    std::int64_t m_silentSince = 0;
-    bool m_watching = false; // m_silentSince holds
+    // When the line was last found empty, and the thread's scheduling then.
+    std::int64_t m_emptySince = 0;
+    RunStats m_emptyStats;
     LinkState m_state = LinkState::Closed;
 };
 

@@ -7,6 +7,7 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -40,27 +41,32 @@ std::int64_t SystemReceiveClock::wallNow()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-// "<ns on a processor> <ns waiting for one> <timeslices>"
-std::int64_t SystemReceiveClock::runDelay()
+RunStats SystemReceiveClock::runStats()
 {
+    RunStats stats;
 #ifdef __linux__
     if (m_schedstat < 0)
-        return -1;
+        return stats;
+    // "<ns on a processor> <ns waiting for one> <timeslices>"
     char text[96];
     const ssize_t n = ::pread(m_schedstat, text, sizeof text - 1, 0);
     if (n <= 0)
-        return -1;
+        return stats;
     text[n] = '\0';
     char* end = nullptr;
     std::strtoll(text, &end, 10);
     if (end == text)
-        return -1;
+        return stats;
     const char* waiting = end;
     const long long nanoseconds = std::strtoll(waiting, &end, 10);
-    return end == waiting ? -1 : nanoseconds / 1000;
-#else
-    return -1;
+    rusage usage{};
+    if (end == waiting || ::getrusage(RUSAGE_THREAD, &usage) != 0)
+        return stats;
+    stats.delayUs = nanoseconds / 1000;
+    stats.sleeps = usage.ru_nvcsw;
+    stats.preemptions = usage.ru_nivcsw;
 #endif
+    return stats;
 }
 
 } // namespace meterlink

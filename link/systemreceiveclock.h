@@ -6,7 +6,8 @@ namespace meterlink {
 
 // The system's clocks for the thread that makes and uses it: the steady
 // clock, the PC's clock, and on Linux the thread's run delay from the
-// scheduler's statistics (/proc/thread-self/schedstat).
+// scheduler's statistics (/proc/thread-self/schedstat) and its context
+// switches (getrusage).
 class SystemReceiveClock : public ReceiveClock
 {
 public:
@@ -17,7 +18,7 @@ public:
 
     std::int64_t now() override;
     std::int64_t wallNow() override;
-    std::int64_t runDelay() override;
+    RunStats runStats() override;
 
 private:
     int m_schedstat = -1;

@@ -303,6 +303,10 @@ void TestFrameSynchroniser::timedScenarios_data()
     QTest::newRow("short stall inside a frame keeps it")
         << Script().chunks(8, 8).frame(1).pause(450).frame(2).stall(-20, 6).pause(450).frame(3)
         << QList<int>{1, 2, 3};
+    // The system tells how long the receiver waited after its bytes woke it.
+    QTest::newRow("receiver held up 34 ms inside a frame, woken by its bytes, keeps it")
+        << Script().chunks(8, 8).frame(1).pause(450).frame(2).stall(-16, 34).pause(450).frame(3)
+        << QList<int>{1, 2, 3};
     QTest::newRow("stall after a frame's last byte keeps it")
         << Script().chunks(8, 8).frame(1).stall(5, 250).pause(450).frame(2) << QList<int>{1, 2};
 }

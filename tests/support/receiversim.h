@@ -19,8 +19,11 @@
 // one the program runs. Bytes come in at given times; the loop's wait ends
 // when they come, when its timeout passes or when a command wakes it, and
 // the thread then runs at once unless a stall holds it back: a stalled
-// thread runs when the stall ends, its run delay grown by the wait, as the
-// system's scheduler counts it.
+// thread runs when the stall ends. Its scheduling is counted as the system's
+// scheduler counts it: a wait that had to wait sleeps once, a thread that a
+// stall kept from running was preempted (when it was running) or delayed
+// after its wake-up, and the time it waited for the processor adds to its
+// run delay.
 //
 // Feed it in time order: bytes and commands at non-decreasing times (before
 // adding anything at time T, everything the receiver does before T is run),
@@ -140,7 +143,7 @@ private:
         explicit Clock(ReceiverSim& sim) : m_sim(sim) {}
         std::int64_t now() override { return m_sim.m_now; }
         std::int64_t wallNow() override { return m_sim.m_now; }
-        std::int64_t runDelay() override { return m_sim.m_runDelayUs; }
+        meterlink::RunStats runStats() override { return m_sim.m_stats; }
 
     private:
         ReceiverSim& m_sim;
@@ -187,7 +190,11 @@ private:
         if (trigger == never)
             return Wait::Woken; // nothing would ever end it; runUntil never gets here
         const std::int64_t runAt = freeAt(trigger);
-        m_runDelayUs += (runAt - trigger) * 1000;
+        if (trigger > m_now)
+            ++m_stats.sleeps;
+        else if (runAt > trigger)
+            ++m_stats.preemptions;
+        m_stats.delayUs += (runAt - trigger) * 1000;
         m_now = runAt;
         forgetStalls();
         if (watchInput && !m_line.empty() && m_line.front().at <= m_now)
@@ -246,7 +253,7 @@ private:
     Clock m_clock;
     Listener m_listener;
     std::int64_t m_now;
-    std::int64_t m_runDelayUs = 0;
+    meterlink::RunStats m_stats{0, 0, 0};
     std::int64_t m_wakeAt = -1;
     std::deque<Chunk> m_line;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_stalls;
