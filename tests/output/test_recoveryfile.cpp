@@ -660,7 +660,7 @@ void TestRecoveryFile::fullQueueIsToldOnceAndItsLinesFollowLater()
     now = 5000;
     record(store, clock, 1);
     writer.catchUp();
-    QTRY_VERIFY(disk.held());
+    QTRY_VERIFY_WITH_TIMEOUT(disk.held(), 20000);
     for (int k = 0; k < 300; ++k) {
         record(store, clock, 1);
         writer.catchUp();

@@ -85,9 +85,9 @@ ok "Depends brings the faces: ${depended[*]}"
 # (app/qttranslations.cpp) for the buttons of their message boxes.
 [[ "$depends" == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
 if [ "$(dpkg-query -W -f='${Status}' qt6-translations-l10n 2>/dev/null)" = "install ok installed" ]; then
+    translations=$(dpkg-query -L qt6-translations-l10n)
     for qm in qtbase_de.qm qtbase_tr.qm; do
-        dpkg-query -L qt6-translations-l10n | grep -q "/$qm\$" ||
-            fail "qt6-translations-l10n does not bring $qm"
+        grep -q "/$qm\$" <<<"$translations" || fail "qt6-translations-l10n does not bring $qm"
     done
     ok "Depends brings Qt's German and Turkish texts"
 fi
