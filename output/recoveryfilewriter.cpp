@@ -15,6 +15,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#ifdef Q_OS_WIN
+#include "winfile.h"
+#endif
 
 namespace output {
 namespace {
@@ -29,14 +32,46 @@ qint64 steadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Puts from in the place of to, replacing it in one step where the system can.
-bool replaceFile(const QString& from, const QString& to)
+// Puts from in the place of to, replacing it in one step.
+bool replaceFile(const QString& from, const QString& to, QString* reason)
 {
-#ifdef Q_OS_UNIX
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#ifdef Q_OS_WIN
+    return winfile::replace(from, to, reason);
 #else
-    QFile::remove(to);
-    return QFile::rename(from, to);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#endif
+}
+
+// Opens path as a new file of its own for writing.
+bool openNewFile(QFile& file, const QString& path, QString* reason)
+{
+#ifdef Q_OS_WIN
+    // A temporary file a killed run left behind is of no use.
+    QFile::remove(path);
+    return winfile::createNew(file, path, reason);
+#else
+    file.setFileName(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return true;
+    *reason = file.errorString();
+    return false;
+#endif
+}
+
+// Opens the existing file at path for writing on.
+bool openExistingFile(QFile& file, const QString& path, QString* reason)
+{
+#ifdef Q_OS_WIN
+    return winfile::openExisting(file, path, reason);
+#else
+    file.setFileName(path);
+    if (file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+        return true;
+    *reason = file.errorString();
+    return false;
 #endif
 }
 
@@ -71,23 +106,22 @@ bool RecoveryFileWriter::create(const QString& path)
     m_written = 0;
     m_length = 0;
     const QString temporary = temporaryPath(path);
-    m_file.setFileName(temporary);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(m_file.errorString());
+    QString reason;
+    if (!openNewFile(m_file, temporary, &reason)) {
+        fail(reason);
         return false;
     }
     m_bytes.resize(0);
     appendEncoded(m_bytes, csvHeaderLine(m_format.edition), m_format.codePage);
     m_bytes.append("\r\n", 2);
-    QString reason;
     if (!writeLines() || !m_disk.syncData(m_file, &reason)) {
         if (m_error.isEmpty())
             fail(reason);
         QFile::remove(temporary);
         return false;
     }
-    if (!replaceFile(temporary, path)) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!replaceFile(temporary, path, &reason)) {
+        fail(reason);
         QFile::remove(temporary);
         return false;
     }
@@ -109,9 +143,12 @@ bool RecoveryFileWriter::carryOn(const QString& path, qint64 length, int samples
     // Set first: a failure cuts the file back to m_length.
     m_length = length;
     m_written = samples;
-    m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered) ||
-        !m_file.resize(length) || !m_file.seek(length)) {
+    QString reason;
+    if (!openExistingFile(m_file, path, &reason)) {
+        fail(reason);
+        return false;
+    }
+    if (!m_file.resize(length) || !m_file.seek(length)) {
         fail(m_file.errorString());
         return false;
     }
@@ -209,10 +246,13 @@ bool RecoveryFileWriter::stillInPlace(QString* reason) const
         *reason = QString::fromLocal8Bit(std::strerror(ENOENT));
         return false;
     }
+    return true;
+#elif defined(Q_OS_WIN)
+    return winfile::stillAt(m_file, m_path, reason);
 #else
     Q_UNUSED(reason);
-#endif
     return true;
+#endif
 }
 
 void RecoveryFileWriter::close()
