@@ -16,6 +16,7 @@
 #include "userformats.h"
 #ifdef Q_OS_WIN
 #include "windowsformats.h"
+#include "winserialcontrol.h"
 #endif
 
 #include <QApplication>
@@ -47,7 +48,11 @@ int main(int argc, char** argv)
 
     // The sample path: port -> link -> recording -> panels. A full store
     // stops the link reading.
+#ifdef Q_OS_WIN
+    meterlink::MeterLink link(std::make_unique<meterlink::WinSerialControl>());
+#else
     meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+#endif
     model::Recording recording(store, format.decimalSeparator);
     QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
                      &model::Recording::takeFrame);
