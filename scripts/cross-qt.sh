@@ -5,6 +5,7 @@
 #   cross-qt.sh build   builds it unless the cache already holds it; prints the prefix
 #   cross-qt.sh prefix  prints the prefix when the cache holds it, else fails quietly
 #   cross-qt.sh key     prints the cache key
+#   cross-qt.sh folder  prints the folder the build goes to
 #
 # The cache is ${METER_WIN_QT_CACHE:-/var/cache/meter/win-qt-6.4.2}/<key>, where
 # <key> is a hash of everything the build depends on: the recipe (configure
@@ -17,7 +18,9 @@
 # Sources: qtbase with `apt-get source qt6-base` (a deb-src entry for bookworm is
 # added when missing); qtsvg and qtserialport from shared/third_party beside the
 # clone (or METER_THIRD_PARTY), checked against their sha256 below.
-# The build runs at the lowest priority and with at most METER_JOBS (2) jobs.
+# The build runs at the lowest priority and with at most METER_JOBS (2) jobs;
+# it takes about 3,300 CPU seconds (30 minutes on two idle cores, up to 80 on a
+# busy machine).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -113,6 +116,9 @@ EOF
 
 build() {
     if cached_prefix; then return; fi
+    # Everything but the prefix goes to stderr, so that callers can take it
+    # from stdout.
+    exec 3>&1 1>&2
     install_tools
     local key dir work prefix
     key=$(cache_key)
@@ -166,13 +172,14 @@ build() {
     done
     rm -rf "$work"
     date -u +%FT%TZ >"$dir/complete"
-    echo "Cross Qt ready in $prefix ($(du -sh "$prefix" | cut -f1)) at $(date +%T)" >&2
-    echo "$prefix"
+    echo "Cross Qt ready in $prefix ($(du -sh "$prefix" | cut -f1)) at $(date +%T)"
+    echo "$prefix" >&3
 }
 
 case "${1:-}" in
 build) build ;;
 prefix) cached_prefix ;;
 key) cache_key ;;
-*) echo "usage: $0 build|prefix|key" >&2; exit 2 ;;
+folder) echo "$cache_root/$(cache_key)" ;;
+*) echo "usage: $0 build|prefix|key|folder" >&2; exit 2 ;;
 esac

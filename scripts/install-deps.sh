@@ -3,7 +3,8 @@
 # generates the locales they check. Uses sudo when not run as root; installs
 # nothing when everything is there already.
 #   install-deps.sh run    building, running and packaging (scripts/packages-run.txt)
-#   install-deps.sh test   that and the tests (scripts/packages-test.txt on top)
+#   install-deps.sh test   that and the tests (scripts/packages-test.txt on top, with
+#                          what the Windows edition's build and installer need)
 #   install-deps.sh cross-qt   building Qt for Windows (scripts/packages-cross-qt.txt)
 #   install-deps.sh windows    that and the Windows editions' installers
 set -euo pipefail
@@ -11,7 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 case "${1:-}" in
 run) lists=("$here/packages-run.txt") ;;
-test) lists=("$here/packages-run.txt" "$here/packages-test.txt") ;;
+test) lists=("$here/packages-run.txt" "$here/packages-cross-qt.txt" "$here/packages-windows.txt"
+    "$here/packages-test.txt") ;;
 cross-qt) lists=("$here/packages-cross-qt.txt") ;;
 windows) lists=("$here/packages-run.txt" "$here/packages-cross-qt.txt" "$here/packages-windows.txt") ;;
 *) echo "usage: $0 run|test|cross-qt|windows" >&2; exit 2 ;;
