@@ -57,7 +57,7 @@ ok "control fields (meter, $(field Architecture), $(field Section), Qt 6 runtime
 
 # --- Debian's own check ------------------------------------------------------
 if command -v lintian >/dev/null 2>&1; then
-    lintian --fail-on error --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 ||
+    lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
         { cat "$work/lintian.log"; fail "lintian reports errors"; }
     grep -E '^[EW]: ' "$work/lintian.log" | sed 's/^/  /'
     ok "lintian reports no error"
