@@ -10,9 +10,6 @@ namespace meterlink {
 namespace {
 
 constexpr DWORD readChunk = 1024;
-// A read with no byte for this long completes empty and is started again;
-// the wait's own timeout is separate.
-constexpr DWORD readIdleMs = 10000;
 
 QString systemMessage(DWORD error)
 {
@@ -118,11 +115,15 @@ bool WinSerialControl::open(const QString& portName)
             configured = SetCommState(port, &dcb);
         }
     }
-    // A read returns as soon as one byte is there, with whatever is there.
+    // A read waits for its first byte however long it takes, and then ends as
+    // soon as the line pauses (1 ms, as fine as the driver's timer goes) with
+    // what came: the arrivals are seen as the meter sends them. (The setting
+    // meant to end a read at its first byte, MAXDWORD/MAXDWORD/n, never ends a
+    // read under Wine.)
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = readIdleMs;
+    timeouts.ReadIntervalTimeout = 1;
+    timeouts.ReadTotalTimeoutMultiplier = 0;
+    timeouts.ReadTotalTimeoutConstant = 0;
     configured = configured && SetCommTimeouts(port, &timeouts) &&
                  PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     if (!configured) {
@@ -233,7 +234,7 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
         if (!m_received.isEmpty())
             return Wait::Input;
         if (!m_h->readPending)
-            continue; // completed at once but empty: the idle time ran out
+            continue; // completed at once but empty
         const HANDLE events[2] = {m_h->readEvent, m_h->wakeEvent};
         const qint64 remaining = deadline.remainingTime();
         const DWORD waitMs = remaining < 0 ? INFINITE : DWORD(remaining);
@@ -245,7 +246,7 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
                 return Wait::Input;
             if (deadline.hasExpired())
                 return Wait::Timeout;
-            continue; // an empty read: the idle time ran out
+            continue; // an empty read
         case WAIT_OBJECT_0 + 1:
             return Wait::Woken;
         case WAIT_TIMEOUT:

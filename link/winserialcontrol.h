@@ -13,7 +13,8 @@ namespace meterlink {
 // The serial control on a Windows COM port, through the Win32 communications
 // functions: the port is opened for overlapped I/O, so that a read can wait on
 // the receiver thread while a key is written from another. A read completes as
-// soon as any byte has arrived, so every arrival is seen when it happens. Reads
+// soon as the line pauses after a byte, so every arrival is seen when it
+// happens. Reads
 // go into a buffer of the control's own; a read still pending when a wait
 // times out or is woken stays pending for the next wait, so no byte is lost
 // between two waits.
