@@ -5,7 +5,6 @@
 #include "meterlink.h"
 #include "portlookup.h"
 #include "qtsavedialog.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplestore.h"
@@ -13,10 +12,10 @@
 #include "startup.h"
 #include "statusfrm.h"
 #include "systemgraphprinter.h"
+#include "systemserialcontrol.h"
 #include "userformats.h"
 #ifdef Q_OS_WIN
 #include "windowsformats.h"
-#include "winserialcontrol.h"
 #endif
 
 #include <QApplication>
@@ -48,11 +47,7 @@ int main(int argc, char** argv)
 
     // The sample path: port -> link -> recording -> panels. A full store
     // stops the link reading.
-#ifdef Q_OS_WIN
-    meterlink::MeterLink link(std::make_unique<meterlink::WinSerialControl>());
-#else
-    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
-#endif
+    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
     model::Recording recording(store, format.decimalSeparator);
     QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
                      &model::Recording::takeFrame);

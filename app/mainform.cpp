@@ -46,8 +46,8 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     m_statusfrm = new StatusFrm(recording.status(), services.clock, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());
 
-    m_graph = new graph::FrmGraphShow(m_store, settings, services.clock, services.printer,
-                                      services.messages, m_edition, this);
+    m_graph = new graph::FrmGraphShow(m_store, settings, services.printer, services.messages,
+                                      m_edition, this);
     m_graph->setGeometry(panellayout::frmgraphshow());
 
     // A frame's effects: the display, then (once stored) the extremes, then
@@ -102,13 +102,13 @@ void MainForm::finishFile(const output::OutputResult& result)
     if (result.status == output::OutputResult::failed)
         m_services.messages.showMessage(lang::text(lang::TXT_MSG_TITLE, m_edition),
                                         output::failureText(result, m_edition));
-    m_link.resyncReception();
+    // Reception needs nothing back: the port is read on a thread of its own,
+    // which a busy window neither holds up nor lets bytes pile up for.
 }
 
 void MainForm::printGraph()
 {
     m_graph->printsub();
-    m_link.resyncReception();
 }
 
 void MainForm::minimiseMainWindow()

@@ -90,8 +90,7 @@ protected:
 private:
     // The report, written where the user chooses; then finishFile.
     output::OutputResult writeReport();
-    // After a report or an export: tells the user about a failure, then hands
-    // reception back to the link, which the file work kept waiting.
+    // After a report or an export: tells the user about a failure.
     void finishFile(const output::OutputResult& result);
 
     const model::SampleStore& m_store;

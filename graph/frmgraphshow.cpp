@@ -2,7 +2,6 @@
 
 #include "captionlayout.h"
 #include "captionstyle.h"
-#include "clock.h"
 #include "fieldstyle.h"
 #include "graphprinter.h"
 #include "messagesink.h"
@@ -72,9 +71,9 @@ QLineEdit* makeField(QWidget* parent, const QString& name, const QRect& geometry
 } // namespace
 
 FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& settings,
-                           model::Clock& clock, GraphPrinter& printer, MessageSink& messages,
-                           lang::Edition edition, QWidget* parent)
-    : QWidget(parent), m_store(store), m_settings(settings), m_clock(clock), m_printer(printer),
+                           GraphPrinter& printer, MessageSink& messages, lang::Edition edition,
+                           QWidget* parent)
+    : QWidget(parent), m_store(store), m_settings(settings), m_printer(printer),
       m_messages(messages), m_edition(edition), m_navigation(settings),
       m_plotter(palette().color(QPalette::Base), palette().color(QPalette::Text))
 {
@@ -209,13 +208,10 @@ void FrmGraphShow::graphnewdata()
     const QString countText = QString::number(count);
     if (m_count->text() != countText)
         m_count->setText(countText);
-    if (count == 1) {
-        const QString date = m_clock.dateText();
-        m_startTime->setText(date + QLatin1Char(' ') + m_clock.timeText());
-        m_startTimeShown = true;
-    } else if (count > 1 && !m_startTimeShown) {
-        // The store was filled before the graph saw it (a recording given
-        // back at start): the first sample tells when it began.
+    if (count >= 1 && !m_startTimeShown) {
+        // The first sample tells when the recording began, also when the
+        // store was filled before the graph saw it (a recording given back
+        // at start).
         const model::SampleRecord first = m_store.record(1);
         m_startTime->setText(first.date.toString() + QLatin1Char(' ') + first.time.toString());
         m_startTimeShown = true;

@@ -17,7 +17,6 @@ class QScrollBar;
 class MessageSink;
 
 namespace model {
-class Clock;
 class SampleStore;
 } // namespace model
 
@@ -35,9 +34,9 @@ class FrmGraphShow : public QWidget
     Q_OBJECT
 public:
     // settings: the graph's settings for the run; only this window writes them.
-    FrmGraphShow(const model::SampleStore& store, GraphSettings& settings, model::Clock& clock,
-                 GraphPrinter& printer, MessageSink& messages,
-                 lang::Edition edition = lang::builtEdition(), QWidget* parent = nullptr);
+    FrmGraphShow(const model::SampleStore& store, GraphSettings& settings, GraphPrinter& printer,
+                 MessageSink& messages, lang::Edition edition = lang::builtEdition(),
+                 QWidget* parent = nullptr);
 
     // The graph's part of appending a sample: called once per sample after the
     // store has counted it. Sets the count and (for the first sample) the start
@@ -77,7 +76,6 @@ private:
 
     const model::SampleStore& m_store;
     GraphSettings& m_settings;
-    model::Clock& m_clock;
     GraphPrinter& m_printer;
     MessageSink& m_messages;
     const lang::Edition m_edition;

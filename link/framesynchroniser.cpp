@@ -96,14 +96,6 @@ void FrameSynchroniser::setAccepting(bool accepting, std::int64_t now)
     m_accepting = accepting;
 }
 
-std::int64_t FrameSynchroniser::nextTick() const
-{
-    if (!m_open || !m_accepting)
-        return -1;
-    const std::int64_t heartbeat = m_lastEvent + heartbeatInterval;
-    return m_inStep ? heartbeat : std::min(heartbeat, deadline());
-}
-
 std::int64_t FrameSynchroniser::deadline() const
 {
     if (!m_open || !m_accepting || m_inStep)

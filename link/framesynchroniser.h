@@ -32,19 +32,18 @@ public:
     // - At 9600 baud a byte takes 1.04 ms, a frame 42 ms on the wire. A
     //   USB-serial bridge hands the bytes of a burst over in chunks, at
     //   intervals up to its latency timer: commonly 1 to 16 ms.
-    // - The receiver bounds each arrival only to the time since its previous
-    //   look at the line, which is at most heartbeatInterval ago while it keeps
-    //   up, so two chunks of one burst may look up to 16 + 16 = 32 ms apart.
-    //   8 ms more leave room for a late timer.
+    // - The receiver waits on the port on a thread of its own and stamps each
+    //   chunk when its wait returns, so a chunk is known to have come in at
+    //   most W before its stamp, W being how late the thread ran: measured
+    //   where the system tells (ReceiveLoop), else taken as 12 ms. A chunk
+    //   then may lie up to 16 + W ms after the one before it as stamped, and
+    //   the earlier chunk may have come W before its own stamp: two chunks of
+    //   one burst look at most 16 + 2 W = 40 ms apart when W = 12 ms.
     // - The meter pauses about 450 ms between frames, ten times as long; bursts
     //   40 ms apart are still told apart.
-    // A frame is therefore shown about 40 ms after its last byte.
+    // A frame is therefore taken about 40 ms after its last byte, when a wait
+    // that ends then finds the line still silent.
     static constexpr std::int64_t quietTime = 40;
-
-    // The longest the receiver waits between two looks at the line while the
-    // port is open and frames are taken: it bounds the uncertainty of every
-    // arrival (see quietTime). Looking more often costs a wake-up each time.
-    static constexpr std::int64_t heartbeatInterval = 16;
 
     enum class State {
         Closed,        // no port
@@ -101,13 +100,9 @@ public:
     void setAccepting(bool accepting, std::int64_t now);
     bool isAccepting() const { return m_accepting; }
 
-    // When the receiver must look at the line next (call tick then, or
-    // earlier); -1 when it need not look at all.
-    std::int64_t nextTick() const;
-
     // When a look will decide the burst in progress, or put the line in step
-    // after an open or a discard; -1 when in step with no burst in progress.
-    // Until then, looks only note the time.
+    // after an open or a discard; -1 when in step with no burst in progress
+    // or not accepting. Until then, looks only note the time.
     std::int64_t deadline() const;
 
     State state() const;

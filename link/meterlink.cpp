@@ -2,59 +2,27 @@
 
 #include "linklog.h"
 #include "portwatcher.h"
+#include "receiverthread.h"
 #include "serialcontrol.h"
-
-#include <QTimerEvent>
-
-#include <algorithm>
 
 namespace meterlink {
 namespace {
 
-const char* stateName(LinkState state)
-{
-    switch (state) {
-    case LinkState::Closed:
-        return "closed";
-    case LinkState::Synchronising:
-        return "synchronising";
-    case LinkState::Receiving:
-        return "receiving";
-    }
-    return "";
-}
-
-const char* reasonText(FrameSynchroniser::Reason reason)
-{
-    using Reason = FrameSynchroniser::Reason;
-    switch (reason) {
-    case Reason::Short:
-        return "shorter than a frame";
-    case Reason::Long:
-        return "longer than a frame";
-    case Reason::NoQuietAhead:
-        return "no quiet gap before it";
-    case Reason::Merged:
-        return "read late, it may hold a quiet gap";
-    case Reason::Resync:
-        return "thrown away by a resync";
-    case Reason::None:
-        break;
-    }
-    return "";
-}
+const int metaTypes = [] {
+    qRegisterMetaType<MeterFrame>("meterlink::MeterFrame");
+    qRegisterMetaType<LinkState>("meterlink::LinkState");
+    return 0;
+}();
 
 } // namespace
 
 MeterLink::MeterLink(std::unique_ptr<SerialControl> port, QObject* parent)
     : QObject(parent), m_port(std::move(port))
 {
-    m_clock.start();
-    m_burst.reserve(FrameSynchroniser::frameSize + SerialControl::receiveBufferSize);
+    Q_UNUSED(metaTypes);
     m_timerOffline.setObjectName(QStringLiteral("Timer_offline"));
     m_timerOffline.setInterval(timerOfflineInterval);
     connect(&m_timerOffline, &QTimer::timeout, this, &MeterLink::timerOfflineTick);
-    connect(m_port.get(), &SerialControl::bytesArrived, this, &MeterLink::bytesArrived);
 }
 
 MeterLink::~MeterLink()
@@ -69,43 +37,42 @@ bool MeterLink::start(const QString& portName)
         return false;
     }
     qCDebug(lcLink) << "opened" << portName;
-    m_burst.clear();
-    m_sync.open(now());
-    schedule();
-    stateMayHaveChanged();
+    m_receiver = std::make_unique<ReceiverThread>(*m_port, m_accepting);
+    ReceiverThread* receiver = m_receiver.get();
+    // Frames of a receiver that has since been stopped were still sent by
+    // the meter and are kept; its states and failure are old news.
+    connect(receiver, &ReceiverThread::frameReceived, this, &MeterLink::frameFromReceiver);
+    connect(receiver, &ReceiverThread::stateChanged, this, [this, receiver](LinkState state) {
+        if (m_receiver.get() == receiver)
+            setState(state);
+    });
+    connect(receiver, &ReceiverThread::portFailed, this, [this, receiver] {
+        if (m_receiver.get() == receiver)
+            emit portFailed();
+    });
+    setState(LinkState::Synchronising);
+    m_receiver->start(QThread::TimeCriticalPriority);
     return true;
 }
 
 void MeterLink::watch(const PortLookup& lookup, const PortLookupResult& found)
 {
-    m_watcher = std::make_unique<PortWatcher>(*this, *m_port, lookup, found);
+    m_watcher = std::make_unique<PortWatcher>(*this, lookup, found);
 }
 
 void MeterLink::resyncReception()
 {
-    if (!m_port->isOpen())
-        return;
-    m_port->readAll();
-    m_burst.clear();
-    const int discarded = m_sync.discard(now());
-    if (discarded > 0)
-        qCDebug(lcLink) << "discarded a burst of" << discarded
-                        << "bytes:" << reasonText(FrameSynchroniser::Reason::Resync);
-    schedule();
-    stateMayHaveChanged();
+    if (m_receiver)
+        m_receiver->requestResync();
 }
 
 void MeterLink::setAccepting(bool accepting)
 {
-    if (accepting == m_sync.isAccepting())
+    if (accepting == m_accepting)
         return;
-    if (accepting && m_port->isOpen())
-        m_port->readAll(); // what was left unread meanwhile is stale
-    m_burst.clear();
-    m_sync.setAccepting(accepting, now());
-    qCDebug(lcLink) << (accepting ? "taking frames again" : "taking no more frames");
-    schedule();
-    stateMayHaveChanged();
+    m_accepting = accepting;
+    if (m_receiver)
+        m_receiver->requestAccepting(accepting);
 }
 
 void MeterLink::sendKey(std::uint8_t keyCode)
@@ -123,16 +90,25 @@ void MeterLink::shutdown()
 
 void MeterLink::closeFailedPort()
 {
-    m_heartbeat.stop();
-    m_deadline.stop();
-    m_armedDeadline = -1;
-    m_burst.clear();
-    m_sync.close();
+    stopReceiver();
     if (m_port->isOpen()) {
         m_port->close();
         qCDebug(lcLink) << "closed the port";
     }
-    stateMayHaveChanged();
+    setState(LinkState::Closed);
+}
+
+void MeterLink::stopReceiver()
+{
+    if (!m_receiver)
+        return;
+    m_receiver->stop();
+    if (m_shutDown) {
+        m_receiver.reset();
+        return;
+    }
+    // Its queued frames are still delivered; the object goes after them.
+    m_receiver.release()->deleteLater();
 }
 
 bool MeterLink::reopen(const QString& portName)
@@ -145,19 +121,6 @@ bool MeterLink::reopen(const QString& portName)
     return opened;
 }
 
-LinkState MeterLink::state() const
-{
-    switch (m_sync.state()) {
-    case FrameSynchroniser::State::Closed:
-        return LinkState::Closed;
-    case FrameSynchroniser::State::Synchronising:
-        return LinkState::Synchronising;
-    case FrameSynchroniser::State::Receiving:
-        return LinkState::Receiving;
-    }
-    return LinkState::Closed;
-}
-
 void MeterLink::timerOfflineTick()
 {
     m_timerOffline.stop();
@@ -165,112 +128,19 @@ void MeterLink::timerOfflineTick()
     emit offline();
 }
 
-void MeterLink::bytesArrived()
+void MeterLink::frameFromReceiver(const MeterFrame& frame, qint64 wallMs)
 {
-    if (!m_port->isOpen() || !m_sync.isAccepting())
-        return; // while not accepting, the bytes stay unread
-    const QByteArray bytes = m_port->readAll();
-    if (bytes.isEmpty())
-        return;
-    switch (m_sync.bytesArrived(int(bytes.size()), now())) {
-    case FrameSynchroniser::Arrival::Keep:
-        m_burst.append(bytes);
-        break;
-    case FrameSynchroniser::Arrival::Drop:
-        m_burst.clear();
-        break;
-    case FrameSynchroniser::Arrival::Leave:
-        break;
-    }
-    schedule();
-    stateMayHaveChanged();
-}
-
-void MeterLink::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == m_deadline.timerId()) {
-        m_deadline.stop();
-        m_armedDeadline = -1;
-    } else if (event->timerId() != m_heartbeat.timerId()) {
-        QObject::timerEvent(event);
-        return;
-    }
-    lookAtTheLine();
-}
-
-void MeterLink::lookAtTheLine()
-{
-    if (!m_port->isOpen())
-        return;
-    // A look at the line counts only when nothing is waiting unread: bytes
-    // still with the driver are read first, and the look comes after them.
-    if (m_port->hasUnreadInput()) {
-        bytesArrived();
-        if (m_port->hasUnreadInput() && !m_deadline.isActive())
-            m_deadline.start(1, Qt::PreciseTimer, this);
-        return;
-    }
-    const FrameSynchroniser::Decision decision = m_sync.tick(now());
-    switch (decision.action) {
-    case FrameSynchroniser::Decision::TakeFrame:
-        takeFrame();
-        m_burst.clear();
-        break;
-    case FrameSynchroniser::Decision::Discard:
-        qCDebug(lcLink) << "discarded a burst of" << decision.burstBytes
-                        << "bytes:" << reasonText(decision.reason);
-        m_burst.clear();
-        break;
-    case FrameSynchroniser::Decision::Wait:
-        break;
-    }
-    schedule();
-    stateMayHaveChanged();
-}
-
-void MeterLink::takeFrame()
-{
-    Q_ASSERT(m_burst.size() == FrameSynchroniser::frameSize);
-    const MeterFrame frame = decodeMeterFrame(m_burst);
-    if (!hasFiniteNumbers(frame)) {
-        qCDebug(lcLink) << "dropped a frame with numbers that are not finite:" << m_burst.toHex();
-        return;
-    }
     m_timerOffline.stop();
-    emit frameReceived(frame);
+    emit frameReceived(frame, wallMs);
     m_timerOffline.start();
 }
 
-// The heartbeat runs at the synchroniser's interval for as long as it wants
-// to be looked at; the deadline timer follows the burst in progress.
-void MeterLink::schedule()
+void MeterLink::setState(LinkState state)
 {
-    if (m_sync.nextTick() < 0) {
-        m_heartbeat.stop();
-        m_deadline.stop();
-        m_armedDeadline = -1;
+    if (state == m_state)
         return;
-    }
-    if (!m_heartbeat.isActive())
-        m_heartbeat.start(int(FrameSynchroniser::heartbeatInterval), Qt::PreciseTimer, this);
-    const std::int64_t deadline = m_sync.deadline();
-    if (deadline == m_armedDeadline)
-        return;
-    m_armedDeadline = deadline;
-    if (deadline < 0)
-        m_deadline.stop();
-    else
-        m_deadline.start(int(std::max<std::int64_t>(0, deadline - now())), Qt::PreciseTimer, this);
-}
-
-void MeterLink::stateMayHaveChanged()
-{
-    const LinkState current = state();
-    if (current == m_state)
-        return;
-    m_state = current;
-    qCDebug(lcLink) << "state:" << stateName(current);
-    emit stateChanged(current);
+    m_state = state;
+    emit stateChanged(state);
 }
 
 } // namespace meterlink

@@ -1,11 +1,8 @@
 #pragma once
 
-#include "framesynchroniser.h"
 #include "meterframe.h"
+#include "receiveloop.h"
 
-#include <QBasicTimer>
-#include <QByteArray>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -17,13 +14,13 @@ namespace meterlink {
 
 class PortLookup;
 class PortWatcher;
+class ReceiverThread;
 class SerialControl;
 struct PortLookupResult;
 
-enum class LinkState { Closed, Synchronising, Receiving };
-
-// The serial link to the meter for the whole run: owns the port, finds the
-// frames in its byte stream by timing (FrameSynchroniser), emits each frame,
+// The serial link to the meter for the whole run: owns the port, reads it on
+// a receiver thread of its own that finds the frames in its byte stream by
+// timing (ReceiveLoop), emits each frame on the thread that made the link,
 // runs the off-line watchdog, sends key commands, keeps the port open across
 // unplugging (PortWatcher) and closes it at the end. It knows nothing of what
 // becomes of a frame.
@@ -44,9 +41,8 @@ public:
     // fails is closed and the bridge looked for and reopened. Call after start.
     void watch(const PortLookup& lookup, const PortLookupResult& found);
 
-    // Hands the link back to synchronisation after the receiver was busy (a
-    // dialog, a file, a print): the burst in progress is thrown away and the
-    // next frame after a quiet gap is taken. Callable in any state.
+    // Hands the link back to synchronisation: the burst in progress is thrown
+    // away and the next frame after a quiet gap is taken. Callable in any state.
     void resyncReception();
 
     // Whether frames are taken at all. While not (the store is full) nothing
@@ -69,7 +65,8 @@ public:
     // always fails after shutdown.
     bool reopen(const QString& portName);
 
-    LinkState state() const;
+    // As the receiver thread last told it; Closed at once when closed here.
+    LinkState state() const { return m_state; }
     const SerialControl& port() const { return *m_port; }
     PortWatcher* watcher() const { return m_watcher.get(); }
     bool isOfflineArmed() const { return m_timerOffline.isActive(); }
@@ -77,36 +74,27 @@ public:
     // The handler of the watchdog; tests may call it instead of waiting.
     void timerOfflineTick();
 
-protected:
-    void timerEvent(QTimerEvent* event) override;
-
 signals:
-    // One whole frame of the meter, in the order received.
-    void frameReceived(const meterlink::MeterFrame& frame);
+    // One whole frame of the meter, in the order received; wallMs is the PC's
+    // clock (ms since 1970 UTC) when its last byte came in.
+    void frameReceived(const meterlink::MeterFrame& frame, qint64 wallMs);
     // No frame for timerOfflineInterval since the last one.
     void offline();
     void stateChanged(meterlink::LinkState state);
+    // The open port stopped working (read error, device gone).
+    void portFailed();
 
 private:
-    std::int64_t now() const { return m_clock.elapsed(); }
-    void bytesArrived();
-    void lookAtTheLine();
-    void takeFrame();
-    void schedule();
-    void stateMayHaveChanged();
+    void frameFromReceiver(const MeterFrame& frame, qint64 wallMs);
+    void setState(LinkState state);
+    void stopReceiver();
 
     std::unique_ptr<SerialControl> m_port;
     std::unique_ptr<PortWatcher> m_watcher;
-    FrameSynchroniser m_sync;
-    QByteArray m_burst; // the bytes of the burst in progress that may be a frame
-    QElapsedTimer m_clock;
-    // TimerCheck, which only delivers time to the synchroniser: a heartbeat
-    // while frames are taken, and a look when the burst in progress is due.
-    QBasicTimer m_heartbeat;
-    QBasicTimer m_deadline;
-    std::int64_t m_armedDeadline = -1;
+    std::unique_ptr<ReceiverThread> m_receiver;
     QTimer m_timerOffline; // Timer_offline: the off-line watchdog
     LinkState m_state = LinkState::Closed;
+    bool m_accepting = true;
     bool m_shutDown = false; // after shutdown the port is never opened again
 };
 

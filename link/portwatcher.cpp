@@ -1,20 +1,16 @@
 #include "portwatcher.h"
 
 #include "meterlink.h"
-#include "serialcontrol.h"
 
 namespace meterlink {
 
-PortWatcher::PortWatcher(MeterLink& link, SerialControl& port, const PortLookup& lookup,
-                         const PortLookupResult& found, QObject* parent)
-    : QObject(parent), m_link(link), m_port(port), m_lookup(lookup),
-      m_preferredSerial(found.serialNumber)
+PortWatcher::PortWatcher(MeterLink& link, const PortLookup& lookup, const PortLookupResult& found,
+                         QObject* parent)
+    : QObject(parent), m_link(link), m_lookup(lookup), m_preferredSerial(found.serialNumber)
 {
     m_timer.setInterval(checkInterval);
     connect(&m_timer, &QTimer::timeout, this, &PortWatcher::tick);
-    // Queued: the port is closed after its own error handling has returned.
-    connect(&m_port, &SerialControl::portFailed, this, &PortWatcher::portFailed,
-            Qt::QueuedConnection);
+    connect(&m_link, &MeterLink::portFailed, this, &PortWatcher::portFailed);
     watch(found.portName);
     m_timer.start();
 }

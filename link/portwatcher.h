@@ -9,7 +9,6 @@
 namespace meterlink {
 
 class MeterLink;
-class SerialControl;
 
 // Keeps the link alive across unplugging: while the port is open it asks the
 // port lookup once a second whether the device it was opened at is still
@@ -32,8 +31,8 @@ public:
     // found: what the start-up lookup found and the link opened. Starts
     // watching at once; the port must be open. The objects are not owned and
     // must outlive the watcher.
-    PortWatcher(MeterLink& link, SerialControl& port, const PortLookup& lookup,
-                const PortLookupResult& found, QObject* parent = nullptr);
+    PortWatcher(MeterLink& link, const PortLookup& lookup, const PortLookupResult& found,
+                QObject* parent = nullptr);
 
     State state() const { return m_state; }
     // The bridge's USB serial number the search prefers; empty for none.
@@ -51,7 +50,6 @@ private:
     bool deviceUnchanged() const;
 
     MeterLink& m_link;
-    SerialControl& m_port;
     const PortLookup& m_lookup;
     QString m_preferredSerial;
     QString m_portName; // the name the port was opened at

@@ -41,8 +41,8 @@ public:
     // Receiver thread. The bytes that wait, removed, without blocking; empty
     // when none.
     virtual QByteArray readAvailable() = 0;
-    // Receiver thread. Whether bytes wait that readAvailable would return.
-    virtual bool hasUnreadInput() = 0;
+    // Any thread. Whether bytes wait that readAvailable would return.
+    virtual bool hasUnreadInput() const = 0;
 
     // Any thread: ends the receiver's wait in progress, or its next one.
     virtual void wake() = 0;

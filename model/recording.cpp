@@ -1,5 +1,6 @@
 #include "recording.h"
 
+#include "linklog.h"
 #include "samplestore.h"
 
 namespace model {
@@ -9,13 +10,19 @@ Recording::Recording(SampleStore& store, QChar decimalSeparator, QObject* parent
 {
 }
 
-void Recording::takeFrame(const meterlink::MeterFrame& frame)
+void Recording::takeFrame(const meterlink::MeterFrame& frame, qint64 arrivedAtMs)
 {
-    if (m_store.isFull() || !fitsDataModel(frame))
+    if (m_store.isFull())
         return;
+    if (!fitsDataModel(frame)) {
+        qCDebug(lcLink) << "dropped a frame that does not fit the data model: velocity"
+                        << frame.velocityValue << "temperature" << frame.temperatureValue << "flow"
+                        << frame.flowValue << "area" << frame.areaValue;
+        return;
+    }
     m_display.showFrame(frame);
     emit frameShown(frame);
-    m_store.appendSample(frame);
+    m_store.appendSample(frame, arrivedAtMs);
     m_status.showExtremes(m_store);
     emit sampleAppended(m_store.count());
     if (m_store.isFull())

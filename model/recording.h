@@ -31,9 +31,11 @@ public:
     const DisplayModel& display() const { return m_display; }
     const StatusModel& status() const { return m_status; }
 
-    // One frame from the link. Dropped when it does not fit the data model,
-    // and ignored once the store is full.
-    void takeFrame(const meterlink::MeterFrame& frame);
+    // One frame from the link; arrivedAtMs is the PC's clock when it came in
+    // (ms since 1970 UTC), which becomes the sample's date and time; -1: now.
+    // Dropped when it does not fit the data model, and ignored once the
+    // store is full.
+    void takeFrame(const meterlink::MeterFrame& frame, qint64 arrivedAtMs = -1);
 
     // No frame came for a while: the display shows "OFF" "LINE".
     void showOffline();

@@ -44,7 +44,7 @@ void SampleStore::initialiseStore()
     m_lastTime = {};
 }
 
-void SampleStore::appendSample(const meterlink::MeterFrame& frame)
+void SampleStore::appendSample(const meterlink::MeterFrame& frame, qint64 arrivedAtMs)
 {
     std::array<double, channelCount> values{};
     const double temperatureRaw = double(frame.temperatureValue);
@@ -53,9 +53,13 @@ void SampleStore::appendSample(const meterlink::MeterFrame& frame)
     values[flow] = truncatedValue(double(frame.flowValue), 3);
     values[area] = double(areaHundredths(frame.areaValue)) / 100.0;
 
-    const QString date = m_clock.dateText();
-    const QString time = m_clock.timeText();
-    addRecord(values, date, time);
+    if (arrivedAtMs < 0) {
+        const QString date = m_clock.dateText();
+        addRecord(values, date, m_clock.timeText());
+        return;
+    }
+    const QString date = m_clock.dateTextAt(arrivedAtMs);
+    addRecord(values, date, m_clock.timeTextAt(arrivedAtMs));
 }
 
 void SampleStore::restoreSample(const std::array<double, channelCount>& values, QStringView date,

@@ -46,8 +46,11 @@ public:
     void initialiseStore();
 
     // Adds one record built from a decoded frame and updates the extremes.
+    // The record's date and time are those of arrivedAtMs, the PC's clock
+    // when the frame came in (ms since 1970 UTC); -1 stamps it with the
+    // clock's current texts.
     // Precondition: !isFull() and the frame fits the data model (fitsDataModel).
-    void appendSample(const meterlink::MeterFrame& frame);
+    void appendSample(const meterlink::MeterFrame& frame, qint64 arrivedAtMs = -1);
 
     // Adds one record exactly as given: the values and the date and time
     // texts are kept unchanged, the record number is count() + 1, and the

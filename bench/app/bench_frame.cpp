@@ -11,10 +11,10 @@
 #include "meterlink.h"
 #include "noprinter.h"
 #include "pacedclock.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
+#include "systemserialcontrol.h"
 
 #include <QApplication>
 
@@ -69,7 +69,7 @@ struct Program
     model::SampleStore store{clock};
     graph::GraphSettings settings;
     model::Recording recording{store};
-    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
+    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     Quiet quiet;
     FixedDialog dialog;
     NoPrinter printer;

@@ -20,6 +20,9 @@ namespace {
 class BenchClock : public model::Clock
 {
 public:
+    // A moment's texts are this clock's current ones.
+    QString dateTextAt(qint64) override { return dateText(); }
+    QString timeTextAt(qint64) override { return timeText(); }
     QString dateText() override { return QStringLiteral("12/24/2010"); }
     QString timeText() override { return QString::number(++m_tick); }
 
@@ -96,7 +99,7 @@ void graphnewdataAtFullStore(benchmark::State& state)
     graph::GraphSettings settings;
     NoPrinter printer;
     NoMessages messages;
-    graph::FrmGraphShow window(store, settings, clock, printer, messages);
+    graph::FrmGraphShow window(store, settings, printer, messages);
     window.show();
     fill(store, model::SampleStore::capacity);
     window.graphnewdata();

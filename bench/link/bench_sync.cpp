@@ -1,7 +1,7 @@
 // The cost of finding frames by timing: a million simulated frames through
-// the synchroniser as the receiver drives it (chunks of a USB bridge, the
-// looks it asks for), without the decoder and the store.
-#include "framesynchroniser.h"
+// the program's receive loop (the synchroniser, the burst it holds, the
+// decoder) on a simulated line, without the store.
+#include "receiversim.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,30 +9,24 @@
 
 namespace {
 
-using meterlink::FrameSynchroniser;
-
 // One frame every 500 ms in five 8-byte chunks 8 ms apart, as the meter and
-// its bridge deliver it; between two arrivals the receiver looks at the line
-// whenever the synchroniser asks.
+// its bridge deliver it.
 void synchroniseFrames(benchmark::State& state)
 {
     const int frames = int(state.range(0));
+    const ReceiverSim::Bytes frame(40, 0x11);
     std::int64_t taken = 0;
     for (auto _ : state) {
-        FrameSynchroniser sync;
-        sync.open(0);
+        ReceiverSim receiver;
+        receiver.onFrame = [&taken](const ReceiverSim::Bytes&, const meterlink::MeterFrame&,
+                                    std::int64_t) { ++taken; };
         std::int64_t now = 100;
         for (int k = 0; k < frames; ++k) {
-            for (int chunk = 0; chunk < 5; ++chunk) {
-                const std::int64_t arrival = now + 8 * chunk;
-                for (std::int64_t t = sync.nextTick(); t >= 0 && t <= arrival; t = sync.nextTick())
-                    sync.tick(t);
-                sync.bytesArrived(8, arrival);
-            }
+            for (int chunk = 0; chunk < 5; ++chunk)
+                receiver.addBytes(now + 8 * chunk, frame.data() + 8 * chunk, 8);
             now += 500;
-            for (std::int64_t t = sync.nextTick(); t >= 0 && t < now; t = sync.nextTick())
-                taken += sync.tick(t).action == FrameSynchroniser::Decision::TakeFrame ? 1 : 0;
         }
+        receiver.finish();
     }
     benchmark::DoNotOptimize(taken);
     state.SetItemsProcessed(state.iterations() * frames);

@@ -17,6 +17,9 @@ namespace {
 class FixedClock : public model::Clock
 {
 public:
+    // A moment's texts are this clock's current ones.
+    QString dateTextAt(qint64) override { return dateText(); }
+    QString timeTextAt(qint64) override { return timeText(); }
     QString dateText() override { return QStringLiteral("12/24/2010"); }
     QString timeText() override { return QStringLiteral("10:30:15 AM"); }
 };

@@ -14,7 +14,6 @@
 #include "fixeddialog.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplereport.h"
@@ -22,6 +21,7 @@
 #include "savedialog.h"
 #include "signalbridge.h"
 #include "steppingclock.h"
+#include "systemserialcontrol.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -71,7 +71,7 @@ int main(int argc, char** argv)
     model::SampleStore store(clock);
     store.initialiseStore();
     model::Recording recording(store);
-    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
     QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
                      &model::Recording::takeFrame);
     QObject::connect(&recording, &model::Recording::storeFull, &link,

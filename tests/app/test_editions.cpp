@@ -6,10 +6,10 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
+#include "systemserialcontrol.h"
 #include "testclock.h"
 #include "texts.h"
 
@@ -60,7 +60,7 @@ struct EditionWindow
     model::SampleStore store{clock};
     graph::GraphSettings settings;
     model::Recording recording{store};
-    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
+    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     Silent silent;
     std::unique_ptr<MainForm> form;
 };

@@ -8,11 +8,11 @@
 #include "noprinter.h"
 #include "paintrecorder.h"
 #include "ptypair.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
 #include "statusfrm.h"
+#include "systemserialcontrol.h"
 #include "tableshow.h"
 #include "testclock.h"
 #include "texts.h"
@@ -77,7 +77,7 @@ struct Window
     model::SampleStore store{clock};
     graph::GraphSettings settings;
     model::Recording recording{store};
-    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
+    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     RecordedQuestions questions;
     ChosenPathDialog dialog;
     NoPrinter printer;
@@ -102,8 +102,8 @@ private slots:
     void aRepeatedReadingRepaintsOnlyTheCount();
     void checkBoxRemovesAndRestoresItsTraceAtOnce();
     void fullStoreIsToldOnceWithoutBlocking();
-    void filesAndPrintingHandReceptionBack_data();
-    void filesAndPrintingHandReceptionBack();
+    void filesAndPrintingLeaveReceptionInStep_data();
+    void filesAndPrintingLeaveReceptionInStep();
     void closingEndsOnlyWhenTheSamplesAreSettled_data();
     void closingEndsOnlyWhenTheSamplesAreSettled();
 };
@@ -251,7 +251,7 @@ void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
     QCOMPARE(window.form.findChild<QLineEdit*>("NumberofAlltext")->text(), QStringLiteral("50000"));
 }
 
-void TestMainForm::filesAndPrintingHandReceptionBack_data()
+void TestMainForm::filesAndPrintingLeaveReceptionInStep_data()
 {
     QTest::addColumn<QString>("action");
     QTest::addColumn<QString>("path"); // under the test's folder; empty: the dialog is cancelled
@@ -268,9 +268,9 @@ void TestMainForm::filesAndPrintingHandReceptionBack_data()
                                              << "" << 1;
 }
 
-// The file or the print kept the window busy while bytes came in: reception
-// falls back into step afterwards, whatever came of it.
-void TestMainForm::filesAndPrintingHandReceptionBack()
+// The file or the print kept the window busy: reception, on its own thread,
+// stays in step and throws nothing away, whatever came of it.
+void TestMainForm::filesAndPrintingLeaveReceptionInStep()
 {
     QFETCH(QString, action);
     QFETCH(QString, path);
@@ -287,7 +287,10 @@ void TestMainForm::filesAndPrintingHandReceptionBack()
         window.form.saveReport();
     else
         window.form.printGraph();
-    QCOMPARE(window.link.state(), meterlink::LinkState::Synchronising);
+    QSignalSpy states(&window.link, &meterlink::MeterLink::stateChanged);
+    QTest::qWait(100);
+    QCOMPARE(states.count(), 0);
+    QCOMPARE(window.link.state(), meterlink::LinkState::Receiving);
     QCOMPARE(window.questions.messages.size(), messages);
 }
 

@@ -18,6 +18,10 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
 QByteArray readAll(const QString& path)
@@ -103,17 +107,16 @@ struct BuiltProgram
 };
 
 // The lock file the serial port library keeps for an open port.
-QString serialLockFile(const QString& port)
+// Whether a program holds the serial port locked, as the link locks the port
+// it opens (flock).
+bool portIsLocked(const QString& port)
 {
-    QString name = port;
-    name.remove(0, 5).replace(QLatin1Char('/'), QLatin1Char('_')); // "/dev/pts/3" -> "pts_3"
-    for (const char* folder : {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp",
-                               "/tmp", "/var/tmp", "/var/lock/lockdev", "/run/lock"}) {
-        const QString path = QLatin1String(folder) + QStringLiteral("/LCK..") + name;
-        if (QFile::exists(path))
-            return path;
-    }
-    return QString();
+    const int fd = ::open(QFile::encodeName(port).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
 }
 
 } // namespace
@@ -238,14 +241,13 @@ void TestRecordingRun::signalsEndTheProgramPolitely()
     const qsizetype stored =
         output::readRecoveryFile(recoveryFile, output::CodePage::windows1252).samples.size();
     QVERIFY2(stored >= 25, qPrintable(QStringLiteral("%1 of 30 frames stored").arg(stored)));
-    const QString portLock = serialLockFile(meter.portName());
-    QVERIFY2(!portLock.isEmpty(), "the open port has no lock file");
+    QVERIFY2(portIsLocked(meter.portName()), "the open port is not locked");
 
     QCOMPARE(::kill(pid_t(program.processId()), signalNumber), 0);
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
-    QVERIFY2(!QFile::exists(portLock), "the port was not closed");
+    QVERIFY2(!portIsLocked(meter.portName()), "the port was not let go");
     const QByteArray bytes = readAll(recoveryFile);
     const output::RecoveredRecording kept =
         output::parseRecoveryFile(bytes, output::CodePage::windows1252);

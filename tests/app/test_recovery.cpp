@@ -12,13 +12,13 @@
 #include "messageboxsink.h"
 #include "meterlink.h"
 #include "noprinter.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "recoverystart.h"
 #include "samplestore.h"
 #include "savedialog.h"
 #include "statusfrm.h"
+#include "systemserialcontrol.h"
 #include "testclock.h"
 #include "texts.h"
 
@@ -147,7 +147,7 @@ struct Program
     model::SampleStore store{clock};
     graph::GraphSettings settings;
     model::Recording recording{store};
-    meterlink::MeterLink link{std::make_unique<meterlink::QtSerialControl>()};
+    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     ScriptedQuestions questions;
     FixedDialog dialog;
     NoPrinter printer;

@@ -1,10 +1,10 @@
 #include "messagesink.h"
 #include "meterlink.h"
 #include "portlookup.h"
-#include "qtserialcontrol.h"
 #include "recordingsink.h"
 #include "simulatedmeter.h"
 #include "startup.h"
+#include "systemserialcontrol.h"
 #include "texts.h"
 
 #include <QtTest>
@@ -66,7 +66,7 @@ void TestStartup::failedStartShowsItsMessage()
     QFETCH(int, status);
     QFETCH(QString, port);
     QFETCH(QString, message);
-    MeterLink link(std::make_unique<QtSerialControl>());
+    MeterLink link(makeSystemSerialControl());
     RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Status(status), port));
     QVERIFY(!startLink(lookup, link, messages));
@@ -79,7 +79,7 @@ void TestStartup::failedStartShowsItsMessage()
 void TestStartup::foundPortIsOpenedAndSynchronises()
 {
     SimulatedMeter meter({"--interval-ms", "200"});
-    MeterLink link(std::make_unique<QtSerialControl>());
+    MeterLink link(makeSystemSerialControl());
     QSignalSpy frames(&link, &MeterLink::frameReceived);
     RecordingSink messages;
     const GivenLookup lookup(lookupResult(PortLookupResult::Found, meter.portName()));

@@ -1,9 +1,9 @@
 #include "keypicture.h"
 #include "meterlink.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "simulatedmeter.h"
+#include "systemserialcontrol.h"
 #include "tableshow.h"
 #include "testclock.h"
 
@@ -238,7 +238,7 @@ void TestTableShow::clicksReachTheMeterAsWholeCommands()
 {
     SimulatedMeter meter({});
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
-    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
     QVERIFY2(link.start(meter.portName()), qPrintable(link.port().errorString()));
     ShownPanel view(QLatin1Char('.'), [&link](std::uint8_t code) { link.sendKey(code); });
     TableShow& panel = view.panel;
@@ -262,7 +262,7 @@ void TestTableShow::meterReactionShowsInFollowingFrames()
 {
     SimulatedMeter meter({QStringLiteral("--interval-ms"), QStringLiteral("200")});
     QVERIFY2(!meter.portName().isEmpty(), "the simulated meter did not start");
-    meterlink::MeterLink link(std::make_unique<meterlink::QtSerialControl>());
+    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
     TestClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();

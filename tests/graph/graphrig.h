@@ -13,7 +13,7 @@
 struct GraphRig
 {
     explicit GraphRig(lang::Edition edition = lang::builtEdition())
-        : store(clock), window(store, settings, clock, printer, sink, edition)
+        : store(clock), window(store, settings, printer, sink, edition)
     {
         window.show();
     }

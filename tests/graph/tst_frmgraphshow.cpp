@@ -97,15 +97,16 @@ void TestFrmGraphShow::firstSampleSetsStartTimeOnly()
     GraphRig rig;
     rig.clock.date = "3/7/2011";
     rig.feed(1);
-    // The store stamped sample 1 with "t1"; the window reads the clock anew.
+    // The store stamped sample 1 with "t1": the start time is that sample's,
+    // however far the clock has moved on since.
     rig.clock.time = "09:15:02";
     rig.window.graphnewdata();
-    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 09:15:02"));
+    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 t1"));
     QCOMPARE(rig.child<QLineEdit>("NumberofAlltext")->text(), QString("1"));
     QCOMPARE(rig.labelTexts("LabelB", 5), QStringList(5, "00:00:00"));
     rig.clock.date = "3/8/2011";
     rig.feed(60);
-    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 09:15:02"));
+    QCOMPARE(rig.child<QLineEdit>("starttimetext")->text(), QString("3/7/2011 t1"));
     QCOMPARE(rig.labelTexts("LabelB", 5), (QStringList{"t1", "t52", " ", " ", " "}));
 }
 

@@ -214,7 +214,7 @@ void TestGraphPrint::noDefaultPrinterTakesTheFailurePath()
     GraphSettings settings;
     SystemGraphPrinter printer;
     RecordingSink sink;
-    FrmGraphShow window(store, settings, clock, printer, sink);
+    FrmGraphShow window(store, settings, printer, sink);
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
     const QStringList pdfsBefore = pdfFiles();
@@ -254,7 +254,7 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
     GraphSettings settings;
     SystemGraphPrinter printer;
     RecordingSink sink;
-    FrmGraphShow window(store, settings, clock, printer, sink);
+    FrmGraphShow window(store, settings, printer, sink);
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
     const QStringList pdfsBefore = pdfFiles();

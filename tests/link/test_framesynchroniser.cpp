@@ -109,7 +109,8 @@ public:
         std::stable_sort(steps.begin(), steps.end(),
                          [](const Step& a, const Step& b) { return a.at < b.at; });
         QList<int> taken;
-        receiver.onFrame = [&taken](const Bytes& bytes, std::int64_t) {
+        receiver.onFrame = [&taken](const Bytes& bytes, const meterlink::MeterFrame&,
+                                    std::int64_t) {
             std::uint32_t tag = 0;
             for (int i = 0; i < 4; ++i)
                 tag |= std::uint32_t(bytes[std::size_t(36 + i)]) << (8 * i);
@@ -175,13 +176,20 @@ void TestFrameSynchroniser::timedScenarios_data()
         << Script().chunks(8, 8).frame(1).pause(450).frame(2) << QList<int>{1, 2};
     QTest::newRow("frames in 8-byte chunks 16 ms apart")
         << Script().chunks(8, 16).frame(1).pause(450).frame(2) << QList<int>{1, 2};
-    QTest::newRow("frames 40 ms apart")
-        << Script().chunks(8, 8).frame(1).pause(40).frame(2).pause(40).frame(3)
+    QTest::newRow("frames a quiet time and 1 ms apart")
+        << Script().chunks(8, 8).frame(1).pause(Q + 1).frame(2).pause(Q + 1).frame(3)
         << QList<int>{1, 2, 3};
 
-    QTest::newRow("burst cut after 24 bytes, then frames 40 ms apart")
-        << Script().chunks(8, 8).frame(1).pause(40).cut(2, 24).pause(40).frame(3).pause(40).frame(4)
-        << QList<int>{1, 3, 4};
+    QTest::newRow("burst cut after 24 bytes, then frames 41 ms apart") << Script()
+                                                                              .chunks(8, 8)
+                                                                              .frame(1)
+                                                                              .pause(Q + 1)
+                                                                              .cut(2, 24)
+                                                                              .pause(Q + 1)
+                                                                              .frame(3)
+                                                                              .pause(Q + 1)
+                                                                              .frame(4)
+                                                                       << QList<int>{1, 3, 4};
     QTest::newRow("burst cut after 24 bytes, then frames 450 ms apart") << Script()
                                                                                .chunks(8, 8)
                                                                                .frame(1)
@@ -194,28 +202,31 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                         << QList<int>{1, 3, 4};
 
     QTest::newRow("41 bytes: one stray byte behind a frame")
-        << Script().chunks(8, 8).frame(1).pause(40).stray(2, 1, false).pause(40).frame(3)
+        << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 1, false).pause(Q + 1).frame(3)
         << QList<int>{1, 3};
-    QTest::newRow("48 bytes: stray bytes behind a frame, 40 ms pauses")
-        << Script().chunks(8, 8).frame(1).pause(40).stray(2, 8, false).pause(40).frame(3)
+    QTest::newRow("48 bytes: stray bytes behind a frame, 41 ms pauses")
+        << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 8, false).pause(Q + 1).frame(3)
         << QList<int>{1, 3};
     QTest::newRow("48 bytes: stray bytes behind a frame, 450 ms pauses")
         << Script().chunks(8, 8).frame(1).pause(450).stray(2, 8, false).pause(450).frame(3)
         << QList<int>{1, 3};
     QTest::newRow("48 bytes: stray bytes in front of a frame")
-        << Script().chunks(8, 8).frame(1).pause(40).stray(2, 8, true).pause(40).frame(3)
+        << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 8, true).pause(Q + 1).frame(3)
         << QList<int>{1, 3};
     QTest::newRow("47 bytes, one byte at a time")
-        << Script().chunks(1, 1).frame(1).pause(40).stray(2, 7, false).pause(40).frame(3)
+        << Script().chunks(1, 1).frame(1).pause(Q + 1).stray(2, 7, false).pause(Q + 1).frame(3)
         << QList<int>{1, 3};
     QTest::newRow("47 bytes in one chunk")
-        << Script().frame(1).pause(40).stray(2, 7, true).pause(40).frame(3) << QList<int>{1, 3};
+        << Script().frame(1).pause(Q + 1).stray(2, 7, true).pause(Q + 1).frame(3)
+        << QList<int>{1, 3};
 
     QTest::newRow("frames back to back, no pauses")
         << Script().chunks(8, 8).frame(1).pause(8).frame(2).pause(8).frame(3) << QList<int>{};
-    QTest::newRow("pauses exactly a quiet time long")
-        << Script().chunks(8, 8).frame(1).pause(Q).frame(2).pause(Q).frame(3)
-        << QList<int>{1, 2, 3};
+    // An arrival is known to the millisecond: a pause of exactly a quiet time
+    // may have been 1 ms shorter.
+    QTest::newRow("pauses exactly a quiet time long join the frames")
+        << Script().chunks(8, 8).frame(1).pause(Q).frame(2).pause(Q).frame(3).pause(450).frame(4)
+        << QList<int>{4};
     QTest::newRow("pause 1 ms shorter than a quiet time joins two frames") << Script()
                                                                                   .chunks(8, 8)
                                                                                   .frame(1)
@@ -311,9 +322,14 @@ void TestFrameSynchroniser::garbageOfAnyLengthButAFrameIsDiscarded()
             continue; // 40 bytes between two silences are a frame by timing
         for (const int chunk : {1, 8, 64}) {
             ReceiverSim receiver;
-            const QList<int> taken =
-                Script().chunks(chunk, 8).frame(1).pause(40).garbage(length).pause(40).frame(2).run(
-                    receiver);
+            const QList<int> taken = Script()
+                                         .chunks(chunk, 8)
+                                         .frame(1)
+                                         .pause(Q + 1)
+                                         .garbage(length)
+                                         .pause(Q + 1)
+                                         .frame(2)
+                                         .run(receiver);
             QVERIFY2(
                 taken == (QList<int>{1, 2}),
                 qPrintable(
@@ -331,7 +347,9 @@ void TestFrameSynchroniser::frameIsTakenAQuietTimeAfterItsLastByte()
     std::int64_t takenAt = -1;
     script.run(receiver); // sets its own onFrame; run the bytes again below
     ReceiverSim timed;
-    timed.onFrame = [&takenAt](const Bytes&, std::int64_t at) { takenAt = at; };
+    timed.onFrame = [&takenAt](const Bytes&, const meterlink::MeterFrame&, std::int64_t at) {
+        takenAt = at;
+    };
     const Bytes frame = LineCheck::frameBytes(1);
     for (int i = 0; i < 5; ++i)
         timed.addBytes(100 + 8 * i, frame.data() + 8 * i, 8);
@@ -344,20 +362,21 @@ void TestFrameSynchroniser::statesFollowTheLine()
     using State = FrameSynchroniser::State;
     FrameSynchroniser sync;
     QCOMPARE(sync.state(), State::Closed);
-    QCOMPARE(sync.nextTick(), std::int64_t(-1));
+    QCOMPARE(sync.deadline(), std::int64_t(-1));
     sync.open(0);
+    QCOMPARE(sync.deadline(), Q);
     QCOMPARE(sync.state(), State::Synchronising);
     QCOMPARE(sync.tick(Q - 1).action, FrameSynchroniser::Decision::Wait);
     QCOMPARE(sync.state(), State::Synchronising);
     sync.tick(Q);
     QCOMPARE(sync.state(), State::Receiving);
-    QCOMPARE(sync.nextTick(), Q + FrameSynchroniser::heartbeatInterval);
+    QCOMPARE(sync.deadline(), std::int64_t(-1)); // in step: nothing to wait for
 
     for (std::int64_t t = Q + 8; t < 100; t += 8)
         sync.tick(t);
     QCOMPARE(sync.bytesArrived(40, 100), FrameSynchroniser::Arrival::Keep);
     QCOMPARE(sync.state(), State::Receiving);
-    QCOMPARE(sync.nextTick(), 100 + FrameSynchroniser::heartbeatInterval);
+    QCOMPARE(sync.deadline(), 100 + Q);
     QCOMPARE(sync.bytesArrived(1, 104), FrameSynchroniser::Arrival::Drop);
     QCOMPARE(sync.state(), State::Synchronising); // the burst has lost its boundaries
     QCOMPARE(sync.tick(104 + Q).action, FrameSynchroniser::Decision::Discard);
@@ -367,7 +386,7 @@ void TestFrameSynchroniser::statesFollowTheLine()
     QCOMPARE(sync.state(), State::Synchronising);
     sync.setAccepting(false, 300);
     QCOMPARE(sync.bytesArrived(40, 310), FrameSynchroniser::Arrival::Leave);
-    QCOMPARE(sync.nextTick(), std::int64_t(-1));
+    QCOMPARE(sync.deadline(), std::int64_t(-1));
     sync.close();
     QCOMPARE(sync.state(), State::Closed);
 }

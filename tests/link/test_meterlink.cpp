@@ -1,21 +1,26 @@
 // The real link on a real pseudo-terminal, fed by the simulated meter or by
-// bytes this test writes itself: proves that the port, the timers and the
-// synchroniser meet as the timed scenarios say.
+// bytes this test writes itself: proves that the port, the receiver thread
+// and the synchroniser meet as the timed scenarios say. The receiver thread
+// may lose a burst it was too late to prove whole on a busy machine, and
+// logs it; the tests read that log instead of assuming a pace.
 
 #include "eventwait.h"
 #include "framebuilder.h"
+#include "linklogwatch.h"
 #include "meterlink.h"
 #include "ptypair.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "sentframes.h"
 #include "simulatedmeter.h"
+#include "systemserialcontrol.h"
 #include "testclock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -57,44 +62,14 @@ struct Rig
     TestClock clock;
     SampleStore store{clock};
     model::Recording recording{store};
-    MeterLink link{std::make_unique<QtSerialControl>()};
+    MeterLink link{makeSystemSerialControl()};
 };
 
-// Notes the moments this thread was too busy to look at the line, as a 2 ms
-// timer that fires late shows them, in microseconds of the monotonic clock.
-class StallWatch
+qint64 monotonicUs()
 {
-public:
-    StallWatch()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = nowUs();
-            if (m_last > 0 && now - m_last > lateUs)
-                stalls.append({m_last, now});
-            m_last = now;
-        });
-        m_timer.start(2);
-    }
-    static qint64 nowUs()
-    {
-        using namespace std::chrono;
-        return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-    }
-    bool anyWithin(qint64 fromUs, qint64 toUs) const
-    {
-        for (const auto& stall : stalls)
-            if (stall.first <= toUs && stall.second >= fromUs)
-                return true;
-        return false;
-    }
-    static constexpr qint64 lateUs = 6000;
-    QList<std::pair<qint64, qint64>> stalls;
-
-private:
-    QTimer m_timer;
-    qint64 m_last = 0;
-};
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -103,6 +78,7 @@ class TestMeterLink : public QObject
     Q_OBJECT
 private slots:
     void framesAreRecordedInOrderWithExactValues();
+    void busyWindowThreadCostsNoFrameAndNoTime();
     void everyFaultOfTheMeterNeverBecomesASample();
     void cutBurstAndNextFrameNeverMakeASample();
     void streamWithoutPausesNeverLeavesSynchronisation();
@@ -116,27 +92,71 @@ private slots:
 void TestMeterLink::framesAreRecordedInOrderWithExactValues()
 {
     // Every frame must be stored, the first one too: the meter starts late
-    // enough that the link is open and has seen the quiet line before it. A
-    // machine busy with other tests may stall this thread long enough to
-    // merge two bursts, which loses both; then the rest must still be exact.
-    Rig rig({"--interval-ms", "150", "--count", "6", "--start-delay-ms", "2000"});
+    // enough that the link is open and has seen the quiet line before it.
+    Rig rig({"--interval-ms", "150", "--count", "6", "--start-delay-ms", "1000"});
+    const LinkLogWatch log;
     QSignalSpy states(&rig.link, &MeterLink::stateChanged);
-    StallWatch stalls;
     QVERIFY(rig.start());
     QCOMPARE(rig.link.state(), LinkState::Synchronising);
     QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == 6; }, 10000));
-    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 6; }, 500) ||
-            !stalls.stalls.isEmpty());
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 6; }, 1000) ||
+            log.lateReads() > 0);
     QCOMPARE(rig.link.state(), LinkState::Receiving);
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(rig.meter.sentFrames());
-    if (stalls.stalls.isEmpty())
+    if (log.lateReads() == 0)
         QCOMPARE(stored, sent);
     else
-        QVERIFY(!stored.isEmpty() && isInOrderSubsequence(stored, sent));
+        QVERIFY(stored.size() + 2 * log.lateReads() >= sent.size() &&
+                isInOrderSubsequence(stored, sent));
     QCOMPARE(states.first().first().value<LinkState>(), LinkState::Synchronising);
     QCOMPARE(states.at(1).first().value<LinkState>(), LinkState::Receiving);
     QCOMPARE(rig.store.record(rig.store.count()).time.toString(), QStringLiteral("10:30:15 AM"));
+}
+
+void TestMeterLink::busyWindowThreadCostsNoFrameAndNoTime()
+{
+    // The window thread is blocked for 2 s (a busy slot) while the meter
+    // streams at its own pace: every frame is stored, in order, exact, and
+    // each is stamped with the time its last byte came in, not the time the
+    // window got round to it.
+    const int frames = 12;
+    Rig rig(
+        {"--interval-ms", "450", "--count", QString::number(frames), "--start-delay-ms", "1000"});
+    const LinkLogWatch log;
+    QList<qint64> stamps;
+    QObject::connect(&rig.link, &MeterLink::frameReceived,
+                     [&stamps](const MeterFrame&, qint64 wallMs) { stamps << wallMs; });
+    // The meter logs its times on the monotonic clock, the link stamps with
+    // the PC's clock: the difference between the two, read now.
+    const qint64 wallMinusMonotonicMs = QDateTime::currentMSecsSinceEpoch() - monotonicUs() / 1000;
+    QVERIFY(rig.start());
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= 2; }, 10000));
+    QThread::msleep(2000);
+    QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == frames; }, 20000));
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == frames; }, 1000) ||
+            log.lateReads() > 0);
+
+    const Samples stored = storedSamples(rig.store);
+    const Samples sent = expectedSamples(rig.meter.sentFrames());
+    qInfo("%lld of %lld frames stored; %d bursts read too late to prove whole",
+          qlonglong(stored.size()), qlonglong(sent.size()), log.lateReads());
+    if (log.lateReads() == 0)
+        QCOMPARE(stored, sent);
+    else
+        QVERIFY(isInOrderSubsequence(stored, sent));
+    const QList<SimulatedMeter::Burst> bursts = rig.meter.sentBursts();
+    if (stored.size() == sent.size()) {
+        QCOMPARE(stamps.size(), bursts.size());
+        for (int i = 0; i < bursts.size(); ++i) {
+            const qint64 sentAtMs = bursts[i].lastUs / 1000 + wallMinusMonotonicMs;
+            const qint64 late = stamps[i] - sentAtMs;
+            QVERIFY2(late > -20 && late < 250,
+                     qPrintable(QStringLiteral("frame %1 stamped %2 ms after it was sent")
+                                    .arg(i + 1)
+                                    .arg(late)));
+        }
+    }
 }
 
 void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
@@ -147,7 +167,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     Rig rig({"--count", QString::number(frames), "--start-delay-ms", "300", "--faults", "0.35",
              "--pause-ms", "15:160", "--chunk-bytes", "1:16", "--chunk-gap-ms", "0:12", "--seed",
              "5"});
-    StallWatch stalls;
+    const LinkLogWatch log;
     QVERIFY(rig.start());
     // Some frames go out as their non-finite twins: wait until the simulated
     // meter has sent its last burst.
@@ -163,7 +183,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     QList<QByteArray> sentFrames;
     QList<QByteArray> mustHave;
     // Allowance for the time bytes take from the simulated meter's writes to
-    // this thread's reads.
+    // the receiver's reads.
     const qint64 slackUs = 8000;
     const qint64 quietUs = FrameSynchroniser::quietTime * 1000 + slackUs;
     int faults = 0;
@@ -180,8 +200,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
         const bool quietAround =
             burst.firstUs - before >= quietUs && after - burst.lastUs >= quietUs;
         const bool wholeBurst = burst.longestGapUs <= 16000; // the simulated meter kept its pace
-        if (quietAround && wholeBurst &&
-            !stalls.anyWithin(before, std::min(after, burst.lastUs + quietUs)))
+        if (quietAround && wholeBurst)
             mustHave << burst.bytes;
     }
     const Samples stored = storedSamples(rig.store);
@@ -192,10 +211,11 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     for (const Sample& sample : expectedSamples(mustHave))
         missing += stored.contains(sample) ? 0 : 1;
     qInfo("%d frames and %d faults sent; %d frames with a quiet time around them; %lld stored; "
-          "%lld stalls of this thread",
+          "%d bursts read too late to prove whole",
           int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()),
-          qlonglong(stalls.stalls.size()));
-    QCOMPARE(missing, 0);
+          log.lateReads());
+    // A burst read too late may hold two frames.
+    QVERIFY(missing <= 2 * log.lateReads());
     QVERIFY(faults > frames / 5);
     QVERIFY(mustHave.size() > frames / 3);
 }
@@ -205,7 +225,7 @@ void TestMeterLink::cutBurstAndNextFrameNeverMakeASample()
     // 25 bytes of a cut burst, a pause, then the next frame in two chunks: after
     // its first 15 bytes exactly 40 bytes have come in, but they are no frame.
     PtyPair line;
-    MeterLink link(std::make_unique<QtSerialControl>());
+    MeterLink link(makeSystemSerialControl());
     QSignalSpy frames(&link, &MeterLink::frameReceived);
     QVERIFY(link.start(line.slaveName()));
     QVERIFY(eventwait::runUntil([&] { return link.state() == LinkState::Receiving; }, 5000));

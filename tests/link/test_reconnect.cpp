@@ -3,11 +3,11 @@
 #include "portlookup.h"
 #include "portwatcher.h"
 #include "ptypair.h"
-#include "qtserialcontrol.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "sentframes.h"
 #include "simulatedmeter.h"
+#include "systemserialcontrol.h"
 #include "testclock.h"
 
 #include <QDir>
@@ -105,7 +105,7 @@ struct Rig
     TestClock clock;
     SampleStore store{clock};
     model::Recording recording{store};
-    MeterLink link{std::make_unique<QtSerialControl>()};
+    MeterLink link{makeSystemSerialControl()};
     QSignalSpy offline{&link, &MeterLink::offline};
     PortWatcher* watcher = nullptr;
 };
@@ -216,7 +216,7 @@ void TestReconnect::bridgeBackUnderAnotherNameIsPreferredByItsSerial()
     SampleStore store(clock);
     store.initialiseStore();
     model::Recording recording(store);
-    MeterLink link(std::make_unique<QtSerialControl>());
+    MeterLink link(makeSystemSerialControl());
     QObject::connect(&link, &MeterLink::frameReceived, &recording, &model::Recording::takeFrame);
     const PortLookupResult found = lookup.findPort();
     QCOMPARE(found.serialNumber, QStringLiteral("A1"));
@@ -242,12 +242,14 @@ void TestReconnect::hangUpReportsPortFailed()
     // The far end of the line closes while the device node is opened: the
     // port reports the failure itself, without waiting for a node check.
     auto line = std::make_unique<PtyPair>();
-    QtSerialControl port;
-    QVERIFY(port.open(line->slaveName()));
-    QSignalSpy failed(&port, &SerialControl::portFailed);
+    MeterLink link(makeSystemSerialControl());
+    QSignalSpy failed(&link, &MeterLink::portFailed);
+    QVERIFY(link.start(line->slaveName()));
     line.reset();
     QTRY_VERIFY(failed.count() >= 1);
-    port.close();
+    QCOMPARE(link.state(), LinkState::Closed); // the receiver has ended
+    link.closeFailedPort();
+    QVERIFY(!link.port().isOpen());
 }
 
 QTEST_GUILESS_MAIN(TestReconnect)

@@ -35,6 +35,9 @@ enum class Operation { report, csv };
 class SetClock : public model::Clock
 {
 public:
+    // A moment's texts are this clock's current ones.
+    QString dateTextAt(qint64) override { return dateText(); }
+    QString timeTextAt(qint64) override { return timeText(); }
     explicit SetClock(QStringList* log = nullptr) : m_log(log) {}
     QString date = QStringLiteral("12/24/2010");
     QString time = QStringLiteral("10:31:02 AM");

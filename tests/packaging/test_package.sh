@@ -50,7 +50,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no maintainer"
 [ -n "$(field Description)" ] || fail "no description"
 depends=$(field Depends)
-for lib in libqt6core6 libqt6widgets6 libqt6serialport6; do
+for lib in libqt6core6 libqt6widgets6; do
     [[ "$depends" == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 ok "control fields (meter, $(field Architecture), $(field Section), Qt 6 runtime in Depends)"

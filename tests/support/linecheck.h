@@ -2,6 +2,7 @@
 
 #include "meterframe.h"
 #include "receiversim.h"
+#include "recording.h"
 #include "samplestore.h"
 #include "testclock.h"
 
@@ -17,10 +18,10 @@
 #include <vector>
 
 // Drives the receive path in simulated time the way the meter and a busy
-// program would meet it, and checks what it records against what was sent:
-// bursts go out in chunks at given times, the receiver may stall or resync,
-// and every frame the synchroniser takes goes through the decoder, the
-// data-model check and the store, as in the program.
+// machine would meet it, and checks what it records against what was sent:
+// bursts go out in chunks at given times, the receiver thread may stall or
+// be told to resync, and every frame the program's receive loop takes goes
+// into the program's recording and store.
 //
 // Every valid frame carries its number in bytes 36 to 39 (which the meter
 // leaves unread) and channel values that the store keeps exactly, so what the
@@ -29,7 +30,7 @@
 //   area (k mod 400)/4 m2.
 // Checked, as the bytes go: every stored sample is a valid frame that was
 // sent, taken whole, in the order sent, none twice; a frame with non-finite
-// numbers is never stored. Checked at the end: every valid frame sent with a
+// numbers is never stored. Checked at the end: every valid frame sent with more than a
 // quiet time before and after it, and no stall or resync around it, was
 // stored. A stall may lose the frames it touches, never mix them.
 class LineCheck
@@ -43,14 +44,19 @@ public:
     // previous chunk, in ms. Called once per chunk after the first.
     using Chunking = std::function<std::pair<int, std::int64_t>()>;
 
-    LineCheck() : m_ownStore(std::make_unique<model::SampleStore>(m_clock)), m_store(*m_ownStore)
+    LineCheck()
+        : m_ownStore(std::make_unique<model::SampleStore>(m_clock)), m_store(*m_ownStore),
+          m_recording(m_store)
     {
         setUp();
     }
 
     // Records into `store` after what it holds (a fuzzer reuses one store
     // across inputs; a full store is emptied).
-    explicit LineCheck(model::SampleStore& store) : m_store(store) { setUp(); }
+    explicit LineCheck(model::SampleStore& store) : m_store(store), m_recording(m_store)
+    {
+        setUp();
+    }
 
     // The 40 bytes of valid frame k (k >= 1), or of its twin with a NaN
     // velocity and an infinite flow.
@@ -122,7 +128,9 @@ public:
             const std::int64_t before = i == 0 ? 0 : m_bursts[i - 1].last;
             const std::int64_t after =
                 i + 1 == m_bursts.size() ? ReceiverSim::never : m_bursts[i + 1].first;
-            if (burst.first - before < Sync::quietTime || after - burst.last < Sync::quietTime)
+            // Arrivals are known to the millisecond: a pause of exactly a
+            // quiet time may have been shorter.
+            if (burst.first - before <= Sync::quietTime || after - burst.last <= Sync::quietTime)
                 continue;
             while (d < m_disturbances.size() && m_disturbances[d].second < before)
                 ++d;
@@ -158,7 +166,8 @@ private:
 
     void setUp()
     {
-        m_receiver.onFrame = [this](const Bytes& bytes, std::int64_t at) { taken(bytes, at); };
+        m_receiver.onFrame = [this](const Bytes& bytes, const meterlink::MeterFrame& frame,
+                                    std::int64_t at) { taken(bytes, frame, at); };
     }
 
     static void putFloat(Bytes& bytes, int offset, float value)
@@ -218,7 +227,7 @@ private:
         return false;
     }
 
-    void taken(const Bytes& bytes, std::int64_t at)
+    void taken(const Bytes& bytes, const meterlink::MeterFrame& frame, std::int64_t at)
     {
         if (!m_failure.empty())
             return;
@@ -230,14 +239,8 @@ private:
             fail("took 40 bytes that are no frame sent" + when);
             return;
         }
-        const meterlink::MeterFrame frame = meterlink::decodeMeterFrame(bytes.data());
-        if (!model::fitsDataModel(frame)) {
-            if (!(tag & nanTag))
-                fail("dropped valid frame " + std::to_string(k) + when);
-            return;
-        }
         if (tag & nanTag) {
-            fail("a frame with non-finite numbers fits the data model" + when);
+            fail("a frame with non-finite numbers was taken" + when);
             return;
         }
         if (k <= m_lastRecorded) {
@@ -247,7 +250,12 @@ private:
         }
         if (m_store.isFull())
             m_store.initialiseStore();
-        m_store.appendSample(frame);
+        const int before = m_store.count();
+        m_recording.takeFrame(frame, at);
+        if (m_store.count() != before + 1) {
+            fail("dropped valid frame " + std::to_string(k) + when);
+            return;
+        }
         const model::SampleRecord record = m_store.record(m_store.count());
         const std::array<double, model::channelCount> expected{
             double(k) / 4, double(k % 2000) / 2, double(k % 40000) / 8, double(k % 400) / 4};
@@ -265,6 +273,7 @@ private:
     TestClock m_clock;
     std::unique_ptr<model::SampleStore> m_ownStore;
     model::SampleStore& m_store;
+    model::Recording m_recording;
     ReceiverSim m_receiver;
     std::vector<Burst> m_bursts;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_disturbances; // stalls and resyncs

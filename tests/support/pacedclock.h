@@ -11,6 +11,9 @@
 class PacedClock : public model::Clock
 {
 public:
+    // A moment's texts are this clock's current ones.
+    QString dateTextAt(qint64) override { return dateText(); }
+    QString timeTextAt(qint64) override { return timeText(); }
     explicit PacedClock(int readsPerSecond) : m_readsPerSecond(readsPerSecond) {}
 
     QString dateText() override { return QStringLiteral("12/24/2010"); }

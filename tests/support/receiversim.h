@@ -1,6 +1,10 @@
 #pragma once
 
 #include "framesynchroniser.h"
+#include "meterframe.h"
+#include "receiveclock.h"
+#include "receiveloop.h"
+#include "serialcontrol.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,14 +14,15 @@
 #include <utility>
 #include <vector>
 
-// The receiving side of the serial link in simulated time, as the program
-// runs it: bytes come in from the line at given times; while the receiver is
-// free it reads them at once, while it is busy (a stall) they wait and are read
-// together when it is free again; it looks at the line when the synchroniser
-// asks for it, and a look never happens while bytes are waiting unread. It
-// holds the bytes the synchroniser keeps and hands over each frame it takes.
+// The program's ReceiveLoop on a simulated line, in simulated time: the line
+// and the receiver thread's scheduling are simulated here, the loop is the
+// one the program runs. Bytes come in at given times; the loop's wait ends
+// when they come, when its timeout passes or when a command wakes it, and
+// the thread then runs at once unless a stall holds it back: a stalled
+// thread runs when the stall ends, its run delay grown by the wait, as the
+// system's scheduler counts it.
 //
-// Feed it in time order: bytes and resyncs at non-decreasing times (before
+// Feed it in time order: bytes and commands at non-decreasing times (before
 // adding anything at time T, everything the receiver does before T is run),
 // and each stall before the first bytes it covers.
 class ReceiverSim
@@ -34,10 +39,18 @@ public:
         Sync::Reason reason;
     };
 
-    // Called with the 40 bytes of each frame taken and the time it was taken.
-    std::function<void(const Bytes&, std::int64_t)> onFrame;
+    // Called with the 40 bytes of each frame taken, what they say, and the
+    // time it was taken.
+    std::function<void(const Bytes&, const meterlink::MeterFrame&, std::int64_t)> onFrame;
 
-    explicit ReceiverSim(std::int64_t openAt = 0) { m_sync.open(openAt); }
+    explicit ReceiverSim(std::int64_t openAt = 0)
+        : m_port(*this), m_clock(*this), m_listener(*this), m_now(openAt),
+          m_loop(m_port, m_clock, m_listener)
+    {
+        m_loop.start();
+    }
+    ReceiverSim(const ReceiverSim&) = delete;
+    ReceiverSim& operator=(const ReceiverSim&) = delete;
 
     void addBytes(std::int64_t at, const std::uint8_t* data, std::size_t size)
     {
@@ -46,65 +59,37 @@ public:
     }
     void addBytes(std::int64_t at, const Bytes& bytes) { addBytes(at, bytes.data(), bytes.size()); }
 
-    // The receiver is busy from `from` until `to`.
+    // The receiver thread cannot run from `from` until `to`.
     void addStall(std::int64_t from, std::int64_t to) { m_stalls.push_back({from, to}); }
 
-    // A resync (after a dialog or a print) at `at`: what waits is thrown away.
+    // A resync requested at `at`, as the window asks for it.
     void resync(std::int64_t at)
     {
-        runUntil(at);
-        at = freeAt(at);
-        readWaiting(at, /*keep*/ false);
-        const int bytes = m_sync.discard(at);
-        if (bytes > 0)
-            discarded.push_back({at, bytes, Sync::Reason::Resync});
-        m_held.clear();
+        command(at);
+        m_loop.resync();
     }
 
     void setAccepting(bool accepting, std::int64_t at)
     {
-        runUntil(at);
-        at = freeAt(at);
-        if (accepting)
-            m_line.clear(); // what was left unread is thrown away
-        m_sync.setAccepting(accepting, at);
-        m_held.clear();
+        command(at);
+        m_loop.setAccepting(accepting);
     }
 
-    // Runs every action of the receiver that happens before `until`.
+    // Runs every step of the loop whose wait ends before `until`.
     void runUntil(std::int64_t until)
     {
         for (;;) {
-            const std::int64_t tickAt = m_sync.nextTick() < 0 ? never : m_sync.nextTick();
-            const std::int64_t arrivalAt =
-                m_line.empty() || !m_sync.isAccepting() ? never : m_line.front().at;
-            const std::int64_t first = std::min(tickAt, arrivalAt);
-            if (first == never)
+            const std::int64_t trigger = nextTrigger(m_loop.waitDeadline(), m_loop.isAccepting());
+            if (trigger == never || freeAt(trigger) >= until)
                 return;
-            std::int64_t at = freeAt(first);
-            if (at >= until)
-                return;
-            // Bytes that came in before now are read before any look at the
-            // line; bytes that come in just now, after a look that is due now.
-            if (arrivalAt < at || (arrivalAt == at && arrivalAt < tickAt)) {
-                readWaiting(at, /*keep*/ true);
-                continue;
-            }
-            // Looks that only note the time may be folded into the last of
-            // them before anything else happens: the same as looking at each.
-            const std::int64_t deadline = m_sync.deadline();
-            const std::int64_t bound =
-                std::min({arrivalAt, until - 1, deadline < 0 ? never : deadline});
-            if (bound > at && bound != never && !stalledWithin(at, bound))
-                at += (bound - at) / Sync::heartbeatInterval * Sync::heartbeatInterval;
-            look(at);
+            m_loop.step();
         }
     }
 
     // Runs until nothing is left to do: every burst has been decided.
     void finish()
     {
-        std::int64_t end = 0;
+        std::int64_t end = m_now;
         for (const Chunk& chunk : m_line)
             end = std::max(end, chunk.at);
         for (const auto& stall : m_stalls)
@@ -112,9 +97,10 @@ public:
         runUntil(end + 10 * Sync::quietTime);
     }
 
-    const Sync& synchroniser() const { return m_sync; }
+    const Sync& synchroniser() const { return m_loop.synchroniser(); }
+    std::int64_t now() const { return m_now; }
     std::vector<Discarded> discarded;
-    int looks = 0;
+    int waits = 0;
 
 private:
     struct Chunk
@@ -122,6 +108,117 @@ private:
         std::int64_t at;
         Bytes bytes;
     };
+
+    class Port : public meterlink::SerialControl
+    {
+    public:
+        explicit Port(ReceiverSim& sim) : m_sim(sim) {}
+        bool open(const QString&) override { return true; }
+        OpenError openError() const override { return OpenError::None; }
+        QString errorString() const override { return {}; }
+        bool isOpen() const override { return true; }
+        void close() override {}
+        Wait waitForInput(int timeoutMs, bool watchInput) override
+        {
+            return m_sim.wait(timeoutMs, watchInput);
+        }
+        QByteArray readAvailable() override { return m_sim.readWaiting(); }
+        bool hasUnreadInput() const override
+        {
+            return !m_sim.m_line.empty() && m_sim.m_line.front().at <= m_sim.m_now;
+        }
+        void wake() override {}
+        bool output(const QByteArray&) override { return true; }
+
+    private:
+        ReceiverSim& m_sim;
+    };
+
+    class Clock : public meterlink::ReceiveClock
+    {
+    public:
+        explicit Clock(ReceiverSim& sim) : m_sim(sim) {}
+        std::int64_t now() override { return m_sim.m_now; }
+        std::int64_t wallNow() override { return m_sim.m_now; }
+        std::int64_t runDelay() override { return m_sim.m_runDelayUs; }
+
+    private:
+        ReceiverSim& m_sim;
+    };
+
+    class Listener : public meterlink::ReceiveLoop::Listener
+    {
+    public:
+        explicit Listener(ReceiverSim& sim) : m_sim(sim) {}
+        void frameTaken(const QByteArray& bytes, const meterlink::MeterFrame& frame,
+                        std::int64_t) override
+        {
+            if (m_sim.onFrame)
+                m_sim.onFrame(Bytes(bytes.begin(), bytes.end()), frame, m_sim.m_now);
+        }
+        void burstDiscarded(int bytes, Sync::Reason reason) override
+        {
+            m_sim.discarded.push_back({m_sim.m_now, bytes, reason});
+        }
+        void stateChanged(meterlink::LinkState) override {}
+        void portFailed() override {}
+
+    private:
+        ReceiverSim& m_sim;
+    };
+
+    // When a wait with this deadline would end, before any stall.
+    std::int64_t nextTrigger(std::int64_t deadline, bool watchInput) const
+    {
+        std::int64_t trigger = deadline < 0 ? never : std::max(deadline, m_now);
+        if (watchInput && !m_line.empty())
+            trigger = std::min(trigger, std::max(m_line.front().at, m_now));
+        if (m_wakeAt >= 0)
+            trigger = std::min(trigger, std::max(m_wakeAt, m_now));
+        return trigger;
+    }
+
+    meterlink::SerialControl::Wait wait(int timeoutMs, bool watchInput)
+    {
+        using Wait = meterlink::SerialControl::Wait;
+        ++waits;
+        const std::int64_t trigger =
+            nextTrigger(timeoutMs < 0 ? -1 : m_now + timeoutMs, watchInput);
+        if (trigger == never)
+            return Wait::Woken; // nothing would ever end it; runUntil never gets here
+        const std::int64_t runAt = freeAt(trigger);
+        m_runDelayUs += (runAt - trigger) * 1000;
+        m_now = runAt;
+        forgetStalls();
+        if (watchInput && !m_line.empty() && m_line.front().at <= m_now)
+            return Wait::Input;
+        if (m_wakeAt >= 0 && m_wakeAt <= m_now) {
+            m_wakeAt = -1;
+            return Wait::Woken;
+        }
+        return Wait::Timeout;
+    }
+
+    // A command at `at` wakes the loop; it is carried out when the wait it
+    // ended has returned.
+    void command(std::int64_t at)
+    {
+        runUntil(at);
+        m_wakeAt = at;
+        while (m_wakeAt >= 0)
+            m_loop.step();
+    }
+
+    QByteArray readWaiting()
+    {
+        QByteArray bytes;
+        while (!m_line.empty() && m_line.front().at <= m_now) {
+            const Bytes& chunk = m_line.front().bytes;
+            bytes.append(reinterpret_cast<const char*>(chunk.data()), qsizetype(chunk.size()));
+            m_line.pop_front();
+        }
+        return bytes;
+    }
 
     std::int64_t freeAt(std::int64_t at) const
     {
@@ -137,62 +234,21 @@ private:
         return at;
     }
 
-    bool stalledWithin(std::int64_t from, std::int64_t to) const
+    // Stalls that ended before now no longer matter.
+    void forgetStalls()
     {
-        for (const auto& stall : m_stalls)
-            if (stall.first <= to && stall.second > from)
-                return true;
-        return false;
-    }
-
-    // Reads every byte that has come in by `at`, as one arrival.
-    void readWaiting(std::int64_t at, bool keep)
-    {
-        Bytes bytes;
-        while (!m_line.empty() && m_line.front().at <= at) {
-            const Bytes& chunk = m_line.front().bytes;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.end());
-            m_line.pop_front();
-        }
-        if (bytes.empty() || !keep)
-            return;
-        switch (m_sync.bytesArrived(int(bytes.size()), at)) {
-        case Sync::Arrival::Keep:
-            m_held.insert(m_held.end(), bytes.begin(), bytes.end());
-            break;
-        case Sync::Arrival::Drop:
-            m_held.clear();
-            break;
-        case Sync::Arrival::Leave:
-            break;
-        }
-    }
-
-    void look(std::int64_t at)
-    {
-        ++looks;
-        const Sync::Decision decision = m_sync.tick(at);
-        switch (decision.action) {
-        case Sync::Decision::TakeFrame:
-            if (onFrame)
-                onFrame(m_held, at);
-            m_held.clear();
-            break;
-        case Sync::Decision::Discard:
-            discarded.push_back({at, decision.burstBytes, decision.reason});
-            m_held.clear();
-            break;
-        case Sync::Decision::Wait:
-            break;
-        }
-        // Stalls that ended long ago no longer matter.
         m_stalls.erase(std::remove_if(m_stalls.begin(), m_stalls.end(),
-                                      [at](const auto& stall) { return stall.second < at; }),
+                                      [this](const auto& stall) { return stall.second < m_now; }),
                        m_stalls.end());
     }
 
-    Sync m_sync;
+    Port m_port;
+    Clock m_clock;
+    Listener m_listener;
+    std::int64_t m_now;
+    std::int64_t m_runDelayUs = 0;
+    std::int64_t m_wakeAt = -1;
     std::deque<Chunk> m_line;
     std::vector<std::pair<std::int64_t, std::int64_t>> m_stalls;
-    Bytes m_held;
+    meterlink::ReceiveLoop m_loop;
 };

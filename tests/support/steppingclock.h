@@ -11,6 +11,9 @@
 class SteppingClock : public model::Clock
 {
 public:
+    // A moment's texts are this clock's current ones.
+    QString dateTextAt(qint64) override { return dateText(); }
+    QString timeTextAt(qint64) override { return timeText(); }
     explicit SteppingClock(int secondsBefore = 0) : m_seconds(secondsBefore) {}
 
     QString dateText() override

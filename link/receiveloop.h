@@ -1,0 +1,102 @@
+#pragma once
+
+#include "framesynchroniser.h"
+#include "meterframe.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+
+namespace meterlink {
+
+class ReceiveClock;
+class SerialControl;
+
+enum class LinkState { Closed, Synchronising, Receiving };
+
+// The receiving side of the link, one wait on the port at a time: it waits
+// until bytes arrive or the synchroniser wants a look at the line, stamps
+// what it reads, feeds the FrameSynchroniser, holds the bytes of the burst
+// in progress and hands over each whole frame with the time its last byte
+// arrived. No timer and no thread of its own: the receiver thread calls
+// step() again and again, and a simulation calls it with a simulated port
+// and clock.
+//
+// What a wait proves. The receiver thread does nothing but wait on the
+// port, so its wait watches the line: bytes end it the moment they arrive,
+// and the line was silent from the start of the wait until the bytes came.
+// The thread may run late after they came, though, when the machine is
+// busy. Where the system tells how long the thread waited for a processor
+// (runDelay), that time and 1 ms for the reading itself are taken off the
+// time the bytes were read; elsewhere wakeAllowance is. An arrival read later
+// than a quiet time after the silence was proven may hide a quiet gap, and
+// the synchroniser discards its burst: a busy machine may cost a frame,
+// never mix two bursts into one.
+class ReceiveLoop
+{
+public:
+    // How late the receiver may wake after bytes came, where the system
+    // does not tell: see FrameSynchroniser::quietTime.
+    static constexpr std::int64_t wakeAllowance = 12; // ms
+
+    // What the loop tells, on the thread that runs it.
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        // A whole frame with finite numbers, its 40 bytes and what they say;
+        // wallMs is the PC's clock when its last byte was read.
+        virtual void frameTaken(const QByteArray& bytes, const MeterFrame& frame,
+                                std::int64_t wallMs) = 0;
+        // A burst that is no frame was thrown away (it is logged already).
+        virtual void burstDiscarded(int bytes, FrameSynchroniser::Reason reason)
+        {
+            Q_UNUSED(bytes);
+            Q_UNUSED(reason);
+        }
+        virtual void stateChanged(LinkState state) = 0;
+        // The port stopped working; the loop has ended.
+        virtual void portFailed() = 0;
+    };
+
+    ReceiveLoop(SerialControl& port, ReceiveClock& clock, Listener& listener);
+
+    // The port has just been opened: nothing is known of what came before.
+    void start();
+    // One wait on the port and what follows from it. False once the port has
+    // failed: the loop has ended and must not be stepped again.
+    bool step();
+    // When the next wait times out if nothing comes (monotonic ms); -1 when
+    // it waits for bytes alone, or for a command alone while not accepting.
+    std::int64_t waitDeadline() const;
+
+    // Throws the burst in progress away; the next frame after a proven
+    // quiet gap is taken.
+    void resync();
+    // While not accepting (the store is full) nothing is read: the bytes
+    // stay unread. Accepting again throws away what was left unread.
+    void setAccepting(bool accepting);
+    bool isAccepting() const { return m_sync.isAccepting(); }
+
+    LinkState state() const;
+    const FrameSynchroniser& synchroniser() const { return m_sync; }
+
+private:
+    void arrived(std::int64_t delayBefore);
+    void decide(const FrameSynchroniser::Decision& decision);
+    void stateMayHaveChanged();
+
+    SerialControl& m_port;
+    ReceiveClock& m_clock;
+    Listener& m_listener;
+    FrameSynchroniser m_sync;
+    QByteArray m_burst; // the bytes of the burst in progress that may be a frame
+    std::int64_t m_lastByteWall = 0;
+    // Since when the line has been watched with nothing unread: the start of
+    // the current wait, or of an earlier one that a command ended early.
+    std::int64_t m_silentSince = 0;
+    bool m_watching = false; // m_silentSince holds
+    LinkState m_state = LinkState::Closed;
+};
+
+} // namespace meterlink

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "receiveloop.h"
+
+#include <QThread>
+
+#include <cstdint>
+#include <mutex>
+
+namespace meterlink {
+
+class SerialControl;
+
+// The thread that reads an open port: it runs the ReceiveLoop until the port
+// fails or stop() is called. What it finds reaches the thread that made it
+// through queued signals; commands from that thread wait for the loop's next
+// turn, which wake() brings at once.
+class ReceiverThread : public QThread
+{
+    Q_OBJECT
+public:
+    // The port must be open, and stay open until the thread has stopped.
+    ReceiverThread(SerialControl& port, bool accepting, QObject* parent = nullptr);
+    // Stops the thread as stop() does, unless it was stopped before.
+    ~ReceiverThread() override;
+
+    // Any thread: throw the burst in progress away; take frames or not.
+    void requestResync();
+    void requestAccepting(bool accepting);
+    // Ends the loop and waits for the thread to finish.
+    void stop();
+
+signals:
+    // A whole frame; wallMs is the PC's clock when its last byte came in.
+    void frameReceived(const meterlink::MeterFrame& frame, qint64 wallMs);
+    void stateChanged(meterlink::LinkState state);
+    // The port stopped working; the thread has ended.
+    void portFailed();
+
+protected:
+    void run() override;
+
+private:
+    class Relay;
+
+    SerialControl& m_port;
+    std::mutex m_mutex; // guards the requests below
+    bool m_stop = false;
+    int m_resyncs = 0;
+    bool m_accepting;
+};
+
+} // namespace meterlink
