@@ -10,6 +10,16 @@ namespace meterlink {
 namespace {
 
 constexpr DWORD readChunk = 1024;
+// A read with no byte for this long ends empty and is started again; the
+// wait's own timeout is separate.
+constexpr DWORD readIdleMs = 10000;
+
+// Whether the program runs under Wine, whose ntdll says so.
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 
 QString systemMessage(DWORD error)
 {
@@ -33,7 +43,6 @@ struct WinSerialControl::Handles
     HANDLE wakeEvent = nullptr;  // auto reset: one wake ends one wait
     HANDLE writeEvent = nullptr; // manual reset, owned by output
     OVERLAPPED read{};
-    bool readPending = false;
     char buffer[readChunk];
 };
 
@@ -115,15 +124,19 @@ bool WinSerialControl::open(const QString& portName)
             configured = SetCommState(port, &dcb);
         }
     }
-    // A read waits for its first byte however long it takes, and then ends as
-    // soon as the line pauses (1 ms, as fine as the driver's timer goes) with
-    // what came: the arrivals are seen as the meter sends them. (The setting
-    // meant to end a read at its first byte, MAXDWORD/MAXDWORD/n, never ends a
-    // read under Wine.)
+    // A read waits for its first byte and ends with the bytes there as soon
+    // as there are any (MAXDWORD/MAXDWORD/n: after n ms without a byte it ends
+    // empty and the next one starts). Wine never ends such a read on a
+    // pseudo-terminal; there a read ends at the first pause of the line after
+    // a byte (an interval of 1 ms, with no limit on the whole).
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = 1;
-    timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = 0;
+    if (underWine()) {
+        timeouts.ReadIntervalTimeout = 1;
+    } else {
+        timeouts.ReadIntervalTimeout = MAXDWORD;
+        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
+        timeouts.ReadTotalTimeoutConstant = readIdleMs;
+    }
     configured = configured && SetCommTimeouts(port, &timeouts) &&
                  PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     if (!configured) {
@@ -136,8 +149,8 @@ bool WinSerialControl::open(const QString& portName)
     ClearCommError(port, &errors, nullptr);
 
     m_h->port = port;
-    m_h->readPending = false;
-    m_received.clear();
+    m_readPending = false;
+    takeReceived();
     m_failed = false;
     ResetEvent(m_h->wakeEvent);
     m_openError = OpenError::None;
@@ -154,20 +167,20 @@ void WinSerialControl::close()
 {
     if (m_h->port == INVALID_HANDLE_VALUE)
         return;
-    if (m_h->readPending) {
+    if (m_readPending) {
         CancelIoEx(m_h->port, &m_h->read);
         DWORD transferred = 0;
         GetOverlappedResult(m_h->port, &m_h->read, &transferred, TRUE);
-        m_h->readPending = false;
+        m_readPending = false;
     }
     CloseHandle(m_h->port);
     m_h->port = INVALID_HANDLE_VALUE;
-    m_received.clear();
+    takeReceived();
 }
 
 bool WinSerialControl::startRead()
 {
-    if (m_h->readPending)
+    if (m_readPending)
         return true;
     m_h->read = OVERLAPPED{};
     m_h->read.hEvent = m_h->readEvent;
@@ -175,12 +188,12 @@ bool WinSerialControl::startRead()
     // The count of a read that completes at once comes from its overlapped
     // result as well.
     if (ReadFile(m_h->port, m_h->buffer, readChunk, nullptr, &m_h->read)) {
-        m_h->readPending = true;
+        m_readPending = true;
         return finishRead(false);
     }
     const DWORD error = GetLastError();
     if (error == ERROR_IO_PENDING) {
-        m_h->readPending = true;
+        m_readPending = true;
         return true;
     }
     qCDebug(lcLink) << "a read failed:" << systemMessage(error);
@@ -190,20 +203,21 @@ bool WinSerialControl::startRead()
 
 bool WinSerialControl::finishRead(bool wait)
 {
-    if (!m_h->readPending)
+    if (!m_readPending)
         return true;
     DWORD transferred = 0;
     if (!GetOverlappedResult(m_h->port, &m_h->read, &transferred, wait ? TRUE : FALSE)) {
         const DWORD error = GetLastError();
         if (error == ERROR_IO_INCOMPLETE)
             return true;
-        m_h->readPending = false;
+        m_readPending = false;
         qCDebug(lcLink) << "a read failed:" << systemMessage(error);
         m_failed = true;
         return false;
     }
-    m_h->readPending = false;
+    m_readPending = false;
     m_received.append(m_h->buffer, qsizetype(transferred));
+    m_holding = !m_received.isEmpty();
     return true;
 }
 
@@ -233,8 +247,8 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
             return Wait::Failed;
         if (!m_received.isEmpty())
             return Wait::Input;
-        if (!m_h->readPending)
-            continue; // completed at once but empty
+        if (!m_readPending)
+            continue; // completed at once but empty: the idle time ran out
         const HANDLE events[2] = {m_h->readEvent, m_h->wakeEvent};
         const qint64 remaining = deadline.remainingTime();
         const DWORD waitMs = remaining < 0 ? INFINITE : DWORD(remaining);
@@ -246,7 +260,7 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
                 return Wait::Input;
             if (deadline.hasExpired())
                 return Wait::Timeout;
-            continue; // an empty read
+            continue; // an empty read: the idle time ran out
         case WAIT_OBJECT_0 + 1:
             return Wait::Woken;
         case WAIT_TIMEOUT:
@@ -265,23 +279,28 @@ QByteArray WinSerialControl::readAvailable()
         return QByteArray();
     finishRead(false);
     // Bytes still with the driver come with a read that completes at once.
-    if (!m_failed && !m_h->readPending) {
+    if (!m_failed && !m_readPending) {
         COMSTAT status{};
         DWORD errors = 0;
         if (ClearCommError(m_h->port, &errors, &status) && status.cbInQue > 0 && startRead())
             finishRead(false);
     }
+    return takeReceived();
+}
+
+QByteArray WinSerialControl::takeReceived()
+{
     QByteArray bytes;
     bytes.swap(m_received);
+    m_holding = false;
     return bytes;
 }
 
-bool WinSerialControl::hasUnreadInput()
+bool WinSerialControl::hasUnreadInput() const
 {
-    if (m_h->port == INVALID_HANDLE_VALUE || m_failed)
+    if (m_h->port == INVALID_HANDLE_VALUE)
         return false;
-    finishRead(false);
-    if (!m_received.isEmpty())
+    if (m_holding || (m_readPending && HasOverlappedIoCompleted(&m_h->read)))
         return true;
     COMSTAT status{};
     DWORD errors = 0;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -13,8 +14,8 @@ namespace meterlink {
 // The serial control on a Windows COM port, through the Win32 communications
 // functions: the port is opened for overlapped I/O, so that a read can wait on
 // the receiver thread while a key is written from another. A read completes as
-// soon as the line pauses after a byte, so every arrival is seen when it
-// happens. Reads
+// soon as bytes have arrived (under Wine: when the line pauses after them), so
+// every arrival is seen when it happens. Reads
 // go into a buffer of the control's own; a read still pending when a wait
 // times out or is woken stays pending for the next wait, so no byte is lost
 // between two waits.
@@ -35,7 +36,7 @@ public:
 
     Wait waitForInput(int timeoutMs, bool watchInput = true) override;
     QByteArray readAvailable() override;
-    bool hasUnreadInput() override;
+    bool hasUnreadInput() const override;
 
     void wake() override;
     bool output(const QByteArray& bytes) override;
@@ -51,8 +52,14 @@ private:
     bool finishRead(bool wait);
     void setOpenFailure(unsigned long error);
 
+    // Hands the bytes of m_received out, leaving it empty.
+    QByteArray takeReceived();
+
     std::unique_ptr<Handles> m_h;
     QByteArray m_received; // read from the port, not handed out yet
+    // Whether m_received holds bytes or a read is pending, for other threads.
+    std::atomic<bool> m_holding{false};
+    std::atomic<bool> m_readPending{false};
     bool m_failed = false;
     OpenError m_openError = OpenError::None;
     QString m_errorString;
