@@ -123,8 +123,19 @@ bool stillAt(const QFileDevice& file, const QString& path, QString* reason)
     CloseHandle(named);
     if (!known)
         return failed(reason, error);
-    if (open.dwVolumeSerialNumber != there.dwVolumeSerialNumber ||
-        open.nFileIndexHigh != there.nFileIndexHigh || open.nFileIndexLow != there.nFileIndexLow)
+    // The index tells files of one volume apart; the path stays on the open
+    // file's volume unless a folder on its way was replaced. (Wine reports no
+    // volume for a handle whose file was renamed.)
+    const bool otherVolume = open.dwVolumeSerialNumber != 0 &&
+                             open.dwVolumeSerialNumber != there.dwVolumeSerialNumber;
+    if (otherVolume || open.nFileIndexHigh != there.nFileIndexHigh ||
+        open.nFileIndexLow != there.nFileIndexLow)
+        return failed(reason, ERROR_FILE_NOT_FOUND);
+    // A file deleted while open keeps its name until it is closed.
+    FILE_STANDARD_INFO standard{};
+    if (GetFileInformationByHandleEx(handleOf(file), FileStandardInfo, &standard,
+                                     sizeof standard) &&
+        standard.DeletePending)
         return failed(reason, ERROR_FILE_NOT_FOUND);
     return true;
 }

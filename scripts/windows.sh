@@ -69,7 +69,8 @@ stage_relink() {
     command=$(cd "$dir" && ninja -t commands app/meter.exe | tail -n 1)
     command=${command#*&& }
     local file
-    for file in $(echo "$command" | tr ' ' '\n' | grep -E '\.(obj|a)$' | grep -v "^$prefix" | sort -u); do
+    for file in $(echo "$command" | tr ' ' '\n' | grep -E '^[^-/].*\.(obj|a|res)$' | sort -u); do
+        [ -f "$dir/$file" ] || continue
         mkdir -p "$dest/$(dirname "$file")"
         cp "$dir/$file" "$dest/$file"
     done
