@@ -25,6 +25,12 @@ namespace {
 constexpr int exportButtonX = 552 + 30; // the English toolbar's EXPORT picture
 constexpr int exportButtonY = 24 + 20;
 
+// The Windows name of a file of this machine: Wine's drive Z: is its root.
+QString windowsPath(const QString& path)
+{
+    return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 QString sampleText(const Sample& sample)
 {
     QStringList parts;
@@ -55,6 +61,12 @@ private:
     QString xdotool(const QStringList& arguments) const
     {
         return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments));
+    }
+    // The screen, for reviewers, in the artifacts folder.
+    void screenshot(const QString& name) const
+    {
+        run(QStringLiteral("import"),
+            {"-window", "root", QStringLiteral(METER_ARTIFACTS_DIR "/") + name + ".png"});
     }
     // A new Wine session whose COM5 is the port, with the bridge's registry
     // value, which lives only as long as the session.
@@ -108,7 +120,7 @@ void TestWine::initTestCase()
     if (installer.isEmpty())
         QSKIP("METER_WIN_INSTALLER names no installer; scripts/test.sh builds one with the cross "
               "Qt and runs this test with it");
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "wine", "wineserver", "wineboot"})
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wine", "wineserver", "wineboot"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
                                  .arg(QLatin1String(tool))));
@@ -140,8 +152,7 @@ void TestWine::initTestCase()
     run(QStringLiteral("wineboot"), {"--init"}, 300000);
     run(QStringLiteral("wineserver"), {"-w"}, 120000);
     QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/system.reg")), "wineboot made no prefix");
-    wine({QDir::toNativeSeparators(QFileInfo(installer).absoluteFilePath()).prepend("Z:"), "/S"},
-         300000);
+    wine({windowsPath(QFileInfo(installer).absoluteFilePath()), "/S"}, 300000);
     run(QStringLiteral("wineserver"), {"-w"}, 120000);
     QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/drive_c/Program Files/Meter/meter.exe")),
              "the installer did not install the program");
@@ -217,8 +228,11 @@ bool TestWine::answer(const QString& title, const QStringList& keys, const QStri
         if (window.isEmpty())
             return false;
         xdotool({"windowactivate", "--sync", window});
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
+            // In place of whatever an earlier attempt typed.
+            xdotool({"key", "ctrl+a"});
             xdotool({"type", "--delay", "20", text});
+        }
         xdotool(QStringList{"key"} + keys);
         if (waitForWindow(title, 3000).isEmpty())
             return true;
@@ -241,15 +255,18 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     qInfo("the main window appeared %lld ms after the start", shown.elapsed());
     QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() >= 15, 30000);
+    screenshot(QStringLiteral("wine-recording"));
 
-    // EXPORT through the program's own button and the system's Save dialog.
+    // EXPORT through the program's own button and the system's Save dialog (Wine's
+    // is titled "Save").
     const QString csv = m_dir.filePath(QStringLiteral("export.csv"));
     const QPoint origin = windowPosition(window);
     xdotool({"mousemove", QString::number(origin.x() + exportButtonX),
              QString::number(origin.y() + exportButtonY), "click", "1"});
-    QVERIFY2(answer(QStringLiteral("Save As"), {"Return"},
-                    QStringLiteral("Z:") + QDir::toNativeSeparators(csv)),
-             "no Save dialog, or it stayed");
+    const bool saved =
+        answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
+    screenshot(QStringLiteral("wine-after-export"));
+    QVERIFY2(saved, "no Save dialog, or it stayed");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 20000);
     const output::RecoveredRecording exported =
         output::readRecoveryFile(csv, output::CodePage::windows1252);
