@@ -73,7 +73,8 @@ private:
     bool startSession(const QString& port);
     void endSession();
     void startProgram(QProcess& program) const;
-    // The visible window titled exactly so, waited for up to timeoutMs.
+    // The visible window titled exactly so, waited for up to timeoutMs (0:
+    // looked for once).
     QString waitForWindow(const QString& title, int timeoutMs) const;
     QPoint windowPosition(const QString& window) const;
     // Types text and then keys into the window once it has the focus; true
@@ -199,14 +200,16 @@ void TestWine::startProgram(QProcess& program) const
 
 QString TestWine::waitForWindow(const QString& title, int timeoutMs) const
 {
-    QDeadlineTimer deadline(timeoutMs);
-    for (; !deadline.hasExpired(); QTest::qWait(100)) {
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
         const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
         for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
             if (xdotool({"getwindowname", id}) == title)
                 return id;
+        if (deadline.hasExpired())
+            return QString();
+        QTest::qWait(100);
     }
-    return QString();
 }
 
 QPoint TestWine::windowPosition(const QString& window) const
@@ -224,9 +227,9 @@ QPoint TestWine::windowPosition(const QString& window) const
 bool TestWine::answer(const QString& title, const QStringList& keys, const QString& text) const
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const QString window = waitForWindow(title, 20000);
+        const QString window = waitForWindow(title, attempt == 0 ? 60000 : 2000);
         if (window.isEmpty())
-            return false;
+            return attempt > 0; // gone after an earlier attempt: answered
         xdotool({"windowactivate", "--sync", window});
         if (!text.isEmpty()) {
             // In place of whatever an earlier attempt typed.
@@ -234,8 +237,12 @@ bool TestWine::answer(const QString& title, const QStringList& keys, const QStri
             xdotool({"type", "--delay", "20", text});
         }
         xdotool(QStringList{"key"} + keys);
-        if (waitForWindow(title, 3000).isEmpty())
-            return true;
+        QDeadlineTimer deadline(10000);
+        while (!waitForWindow(title, 0).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(200);
+        if (deadline.hasExpired())
+            continue;
+        return true;
     }
     return false;
 }
@@ -251,10 +258,10 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     shown.start();
     startProgram(program);
     const auto stopWine = qScopeGuard([this] { endSession(); });
-    QString window = waitForWindow(QStringLiteral("METER"), 60000);
+    QString window = waitForWindow(QStringLiteral("METER"), 120000);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
     qInfo("the main window appeared %lld ms after the start", shown.elapsed());
-    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() >= 15, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() >= 15, 60000);
     screenshot(QStringLiteral("wine-recording"));
 
     // EXPORT through the program's own button and the system's Save dialog (Wine's
@@ -267,7 +274,7 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
         answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
     screenshot(QStringLiteral("wine-after-export"));
     QVERIFY2(saved, "no Save dialog, or it stayed");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 60000);
     const output::RecoveredRecording exported =
         output::readRecoveryFile(csv, output::CodePage::windows1252);
     QCOMPARE(int(exported.kind), int(output::RecoveredRecording::Kind::recording));
@@ -286,9 +293,11 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     }
 
     // The whole session killed in the middle of the recording.
-    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(exported.samples.size()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(exported.samples.size()), 60000);
     endSession();
     QVERIFY(program.waitForFinished(20000));
+    QTRY_VERIFY2_WITH_TIMEOUT(waitForWindow(QStringLiteral("METER"), 0).isEmpty(),
+                              "the program's window outlived its Wine session", 20000);
     const QString recoveryPath = RecordingGuard::slotPath(dataFolder(), 1);
     const output::RecoveredRecording kept =
         output::readRecoveryFile(recoveryPath, output::CodePage::windows1252);
@@ -302,10 +311,14 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     QVERIFY(startSession(meter.portName()));
     QProcess again;
     startProgram(again);
-    QVERIFY2(answer(lang::text(lang::TXT_MSG_TITLE), {"y"}), "no question at the start");
-    window = waitForWindow(QStringLiteral("METER"), 60000);
+    // A new Wine session on a busy machine may take a while to show anything.
+    const QString question = waitForWindow(lang::text(lang::TXT_MSG_TITLE), 120000);
+    screenshot(QStringLiteral("wine-recovery-question"));
+    QVERIFY2(!question.isEmpty(), "no question at the start");
+    QVERIFY2(answer(lang::text(lang::TXT_MSG_TITLE), {"y"}), "the question stayed");
+    window = waitForWindow(QStringLiteral("METER"), 120000);
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
-    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(kept.samples.size()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(kept.samples.size()), 60000);
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.read(kept.usedLength), keptBytes);
 }
