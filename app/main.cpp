@@ -5,6 +5,7 @@
 #include "meterlink.h"
 #include "portlookup.h"
 #include "qtsavedialog.h"
+#include "qttranslations.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplestore.h"
@@ -26,6 +27,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt's own buttons and dialogs speak the edition's language.
+    installQtTranslations(app, lang::builtEdition());
     // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
     SignalBridge signalBridge;
 
@@ -66,7 +69,8 @@ int main(int argc, char** argv)
                          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                          format, messages, messages, disk);
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
-        // No question: nobody can answer it during a shutdown.
+        // No question: nobody can answer it during a shutdown. The queued
+        // lines reach the disk before the port closes.
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);
@@ -75,18 +79,25 @@ int main(int argc, char** argv)
     if (guard.isTerminating())
         return 0;
     recording.takeStoredSamples();
+    // Connected before any panel: a sample is queued for the file before the
+    // panels see it.
     QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
                      &RecordingGuard::sampleAppended);
 
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
-    const MainFormServices services{clock, messages, messages, saveDialog, printer, format};
+    const MainFormServices services{
+        clock, messages, messages, saveDialog, printer, format, [&guard](const QString& path) {
+            return guard.isRecoveryPath(path);
+        }};
     MainForm mainform(recording, settings, link, services);
     messages.setParent(&mainform);
     saveDialog.setParent(&mainform);
     QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
     QObject::connect(&guard, &RecordingGuard::protectionLost, mainform.statusfrm(),
                      &StatusFrm::showUnprotected);
+    QObject::connect(&guard, &RecordingGuard::fellBehind, mainform.statusfrm(),
+                     &StatusFrm::showDiskBehind);
     if (!guard.unprotectedReason().isEmpty())
         mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
     mainform.centreOnScreen();
@@ -103,6 +114,8 @@ int main(int argc, char** argv)
         return guard.isTerminating() ? 0 : 1;
 
     const int result = app.exec();
+    // What is queued reaches the file before the port closes.
+    guard.finish();
     link.shutdown();
     return result;
 }

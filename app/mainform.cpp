@@ -28,7 +28,9 @@ const QColor clientBackground(128, 255, 255);
 MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
                    meterlink::MeterLink& link, const MainFormServices& services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), m_store(recording.store()),
-      m_link(link), m_services(services), m_edition(services.format.edition)
+      m_link(link), m_services(services), m_saveDialog(services.saveDialog, services.isReservedPath,
+                                                       services.messages, services.format.edition),
+      m_edition(services.format.edition)
 {
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
@@ -81,7 +83,7 @@ void MainForm::centreOnScreen()
 
 void MainForm::exportCsv()
 {
-    finishFile(output::exportCsv(m_store, m_services.saveDialog, m_services.format));
+    finishFile(output::exportCsv(m_store, m_saveDialog, m_services.format));
 }
 
 void MainForm::saveReport()
@@ -92,7 +94,7 @@ void MainForm::saveReport()
 output::OutputResult MainForm::writeReport()
 {
     const output::OutputResult result =
-        output::saveReport(m_store, m_services.saveDialog, m_services.clock, m_services.format);
+        output::saveReport(m_store, m_saveDialog, m_services.clock, m_services.format);
     finishFile(result);
     return result;
 }

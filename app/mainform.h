@@ -3,9 +3,12 @@
 #include "chosenfile.h"
 #include "edition.h"
 #include "outputformat.h"
+#include "refusingsavedialog.h"
 #include "toolbar.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class MessageSink;
 class StatusFrm;
@@ -43,6 +46,9 @@ struct MainFormServices
     // The edition, the code page and the user's decimal separator, for the
     // panels' numbers and the files.
     output::OutputFormat format;
+    // The paths no report or export may be saved to (the recovery files'); a
+    // save there is refused with a message. Empty: none.
+    std::function<bool(const QString& path)> isReservedPath = {};
 };
 
 // The one top-level window: borderless, 917 x 669 px, holding the toolbar,
@@ -96,6 +102,7 @@ private:
     const model::SampleStore& m_store;
     meterlink::MeterLink& m_link;
     MainFormServices m_services;
+    RefusingSaveDialog m_saveDialog; // the services' dialog, refusing the reserved paths
     const lang::Edition m_edition;
     bool m_closing = false; // the question or the save of a close is open
     bool m_closed = false;  // the close was settled

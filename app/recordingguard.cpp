@@ -1,5 +1,6 @@
 #include "recordingguard.h"
 
+#include "privatefiles.h"
 #include "recoverylog.h"
 #include "recoverystart.h"
 #include "samplestore.h"
@@ -7,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 
 RecordingGuard::RecordingGuard(model::SampleStore& store, const QString& folder,
                                const output::OutputFormat& format, YesNoQuestion& questions,
@@ -16,16 +19,83 @@ RecordingGuard::RecordingGuard(model::SampleStore& store, const QString& folder,
       m_messages(messages), m_writer(store, format, disk)
 {
     connect(&m_writer, &output::RecoveryFileWriter::protectionLost, this, &RecordingGuard::lose);
+    connect(&m_writer, &output::RecoveryFileWriter::fellBehind, this, &RecordingGuard::fellBehind);
 }
 
 RecordingGuard::~RecordingGuard()
 {
-    if (m_settled)
+    finish();
+}
+
+void RecordingGuard::finish()
+{
+    if (m_settled || m_finished)
         return;
+    m_finished = true;
     if (m_store.count() == 0)
         m_writer.remove();
     else
         m_writer.close();
+}
+
+void RecordingGuard::flush()
+{
+    m_writer.flush();
+}
+
+QString RecordingGuard::whyNotInPlace(const QLockFile& lock) const
+{
+    switch (lock.error()) {
+    case QLockFile::NoError:
+        return QString();
+    case QLockFile::LockFailedError: {
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() ||
+            host == QSysInfo::machineHostName())
+            return QString(); // a copy running here
+        // The name comes from the file: shown short and as plain text.
+        return lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE, m_format.edition).arg(host.left(64));
+    }
+    case QLockFile::PermissionError:
+    case QLockFile::UnknownError:
+        return lang::text(lang::TXT_RECOVERY_READ_ONLY, m_format.edition)
+            .arg(QDir::toNativeSeparators(m_folder));
+    }
+    return QString();
+}
+
+bool RecordingGuard::isRecoveryPath(const QString& path) const
+{
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity names = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
+#endif
+    const QString folder = QFileInfo(m_folder).canonicalFilePath();
+    if (folder.isEmpty())
+        return false;
+    // The path as given, and, when it names an existing file through links,
+    // the file it reaches.
+    QStringList candidates{QFileInfo(path).absoluteFilePath()};
+    const QString reached = QFileInfo(path).canonicalFilePath();
+    if (!reached.isEmpty())
+        candidates << reached;
+    for (const QString& candidate : candidates) {
+        const QFileInfo info(candidate);
+        if (QFileInfo(info.absolutePath()).canonicalFilePath().compare(folder, names) != 0)
+            continue;
+        for (int slot = 1; slot <= slotCount; ++slot) {
+            const QString name = QFileInfo(slotPath(m_folder, slot)).fileName();
+            for (const QString& reserved :
+                 {name, name + QStringLiteral(".new"), name + QStringLiteral(".lock")}) {
+                if (info.fileName().compare(reserved, names) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 QString RecordingGuard::slotPath(const QString& folder, int slot)
@@ -39,7 +109,7 @@ void RecordingGuard::startUp()
 {
     const QString noFile = lang::text(lang::TXT_RECOVERY_NO_FILE, m_format.edition)
                                .arg(QDir::toNativeSeparators(m_folder));
-    if (!QDir().mkpath(m_folder)) {
+    if (!output::privatefiles::makeFolder(m_folder)) {
         lose(noFile);
         return;
     }
@@ -54,12 +124,28 @@ void RecordingGuard::startUp()
     // was recovered from, else into the first free slot that may be written.
     for (int slot = 1; slot <= slotCount && !(recovered && chosenLock); ++slot) {
         const QString path = slotPath(m_folder, slot);
-        auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+        const QString lockPath = path + QStringLiteral(".lock");
+        // A lock file is read to see whether it is stale: a FIFO or a link
+        // there is not.
+        if (!output::privatefiles::nothingOrRegular(lockPath)) {
+            qCInfo(lcRecovery) << "slot" << path << "is not free: its lock is no regular file";
+            continue;
+        }
+        auto lock = std::make_unique<QLockFile>(lockPath);
         // A lock is stale only when its program is gone, however long it ran.
         lock->setStaleLockTime(0);
         if (!lock->tryLock(0)) {
-            // Another running copy's file, or a folder that refuses the lock.
-            qCInfo(lcRecovery) << "slot" << path << "is not free:" << int(lock->error());
+            // Another running copy's file, a lock from another computer, or a
+            // folder that refuses the lock. A recording in either of the last
+            // two is offered all the same; its file stays.
+            const QString notInPlace = whyNotInPlace(*lock);
+            qCInfo(lcRecovery) << "slot" << path << "is not free:" << int(lock->error())
+                               << notInPlace;
+            if (!recovered && !notInPlace.isEmpty()) {
+                recovered = start.run(path, notInPlace).recovered;
+                if (m_terminating)
+                    return;
+            }
             continue;
         }
         RecoveryStart::Plan plan;

@@ -24,9 +24,12 @@ class SampleStore;
 // file of its own in the folder: the first of a few slots (recovery.csv,
 // recovery-2.csv ...) that no other running copy of the program holds locked,
 // offering back every recording a previous run left in them until one is
-// recovered (RecoveryStart). Then every stored sample goes into the file at
-// once. A normal end (settle) removes the file; a signal ending the program
-// (terminate) forces it to the disk and keeps it for the next start.
+// recovered (RecoveryStart). A recording in a slot held by another computer's
+// program, or in a folder that cannot be written, is offered too, and its file
+// stays as it is. The folder is made the user's alone. Then every stored sample is queued for the
+// file before the panels see it, and written by a thread of its own, so that a slow disk never
+// holds up the window. A normal end (settle) removes the file; a signal ending the program
+// (terminate) writes what is queued, forces it to the disk and keeps it for the next start.
 class RecordingGuard : public QObject
 {
     Q_OBJECT
@@ -37,8 +40,7 @@ public:
     RecordingGuard(model::SampleStore& store, const QString& folder,
                    const output::OutputFormat& format, YesNoQuestion& questions,
                    MessageSink& messages, output::DiskSync& disk, QObject* parent = nullptr);
-    // Unless settled, the file stays (forced to the disk) when the store holds
-    // samples, and is removed when it holds none.
+    // finish().
     ~RecordingGuard() override;
 
     // Called once at start, before any window: questions and messages appear
@@ -46,7 +48,8 @@ public:
     // recording the user chose to recover, if any.
     void startUp();
 
-    // The hook: called right after each sample the store appended.
+    // The hook: called right after each sample the store appended, before
+    // the panels are told of it. Never waits for the disk.
     void sampleAppended();
 
     // The recording ended as the user wanted (saved, declined, or nothing to
@@ -57,11 +60,24 @@ public:
     // nothing removes it and no question of the start is answered any more.
     void terminate();
 
+    // The run ends otherwise; called before the port closes. Unless settled,
+    // the file stays (every sample written and forced to the disk) when the
+    // store holds samples, and is removed when it holds none.
+    void finish();
+
+    // Waits until every stored sample's line has reached the file.
+    void flush();
+
     bool isTerminating() const { return m_terminating; }
     // Why the recording is not protected, once it is not; empty while it is.
     QString unprotectedReason() const { return m_unprotected; }
     // The file being written; empty before startUp, after settle, and when none could be taken.
     QString recoveryPath() const { return m_writer.path(); }
+
+    // Whether path is, or reaches, a recovery file of the folder (any slot's
+    // file, its temporary file or its lock): a save there would take the
+    // place of the file that keeps a recording.
+    bool isRecoveryPath(const QString& path) const;
 
     // The file of a slot, 1 <= slot <= slotCount.
     static QString slotPath(const QString& folder, int slot);
@@ -69,9 +85,16 @@ public:
 signals:
     // Emitted once, when the recording stops being protected, with the reason.
     void protectionLost(const QString& reason);
+    // Emitted once, when the disk first fell so far behind that lines had to
+    // wait in memory; recording goes on and the file catches up later.
+    void fellBehind();
 
 private:
     void lose(const QString& reason);
+    // Why a recording in a slot whose lock could not be taken is not carried
+    // on in place: another computer's program holds it, or the folder cannot
+    // be written. Empty for a copy of the program running here.
+    QString whyNotInPlace(const QLockFile& lock) const;
 
     model::SampleStore& m_store;
     const QString m_folder;
@@ -83,4 +106,5 @@ private:
     QString m_unprotected;
     bool m_terminating = false;
     bool m_settled = false;
+    bool m_finished = false;
 };

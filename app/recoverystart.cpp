@@ -1,6 +1,7 @@
 #include "recoverystart.h"
 
 #include "messageboxsink.h"
+#include "privatefiles.h"
 #include "recoveredrecording.h"
 #include "recoverylog.h"
 #include "samplestore.h"
@@ -10,9 +11,38 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <initializer_list>
+
+#ifdef Q_OS_UNIX
+#include <ctime>
+#endif
+
 namespace {
 
 using output::RecoveredRecording;
+
+bool takenName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+#ifdef Q_OS_UNIX
+// Reads text whole with one of the C library's formats.
+bool readWith(const QByteArray& text, const std::initializer_list<const char*>& formats,
+              std::tm& into)
+{
+    for (const char* format : formats) {
+        std::tm parsed = into;
+        const char* end = ::strptime(text.constData(), format, &parsed);
+        if (end && *end == '\0') {
+            into = parsed;
+            return true;
+        }
+    }
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -24,8 +54,9 @@ RecoveryStart::RecoveryStart(model::SampleStore& store, YesNoQuestion& questions
 {
 }
 
-RecoveryStart::Plan RecoveryStart::run(const QString& path)
+RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notInPlace)
 {
+    const bool inPlace = notInPlace.isEmpty();
     const auto text = [this](lang::TextId id) { return lang::text(id, m_format.edition); };
     const QString shown = QDir::toNativeSeparators(path);
     const QString title = text(lang::TXT_MSG_TITLE);
@@ -52,17 +83,36 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path)
     }
 
     const output::RecoveredSample& first = found.samples.front();
-    const bool recover = m_questions.askYesNo(
-        title,
-        text(lang::TXT_RECOVERY_QUESTION).arg(QString::number(count), first.date, first.time));
+    QString question = lang::countedText(lang::TXT_RECOVERY_QUESTION,
+                                         lang::TXT_RECOVERY_QUESTION_ONE, count, m_format.edition)
+                           .arg(QString::number(count), first.date, first.time);
+    if (found.linesLeftOut)
+        question += QLatin1Char('\n') + lang::countedText(lang::TXT_RECOVERY_LINES_LEFT_OUT,
+                                                          lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE,
+                                                          found.linesLeftOutCount, m_format.edition)
+                                            .arg(found.linesLeftOutCount);
+    if (!inPlace)
+        question += QLatin1Char('\n') + notInPlace;
+    const bool recover = m_questions.askYesNo(title, question);
     // The question was closed by a signal that ends the program: the file
     // stays for the next start, whatever the box returned.
     if (m_terminating && m_terminating())
         return {Next::skip};
 
+    if (!inPlace) {
+        if (recover) {
+            for (const output::RecoveredSample& sample : found.samples)
+                m_store.restoreSample(sample.value, sample.date, sample.time);
+            qCInfo(lcRecovery) << "the recording in" << path
+                               << "was given back; the file stays as it is:" << notInPlace;
+        }
+        return {Next::skip, recover};
+    }
+
+    const QDateTime begun = begunAt(first.date, first.time);
     QString reason;
     if (!recover) {
-        const QString kept = keepAside(path, &reason);
+        const QString kept = keepAside(path, begun, &reason);
         if (kept.isEmpty()) {
             m_messages.showMessage(title, text(lang::TXT_RECOVERY_NOT_RENAMED).arg(shown, reason));
             return {Next::skip};
@@ -77,14 +127,15 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path)
 
     if (found.linesLeftOut) {
         // Lines the reader could not take stay with the whole file.
-        const QString kept = keepAside(path, &reason);
+        const QString kept = keepAside(path, begun, &reason);
         if (kept.isEmpty()) {
             m_messages.showMessage(title, text(lang::TXT_RECOVERY_NOT_RENAMED).arg(shown, reason));
             return {Next::skip, true};
         }
-        m_messages.showMessage(title,
-                               text(lang::TXT_RECOVERY_PARTLY_READ)
-                                   .arg(QString::number(count), QDir::toNativeSeparators(kept)));
+        m_messages.showMessage(
+            title, lang::countedText(lang::TXT_RECOVERY_PARTLY_READ,
+                                     lang::TXT_RECOVERY_PARTLY_READ_ONE, count, m_format.edition)
+                       .arg(QString::number(count), QDir::toNativeSeparators(kept)));
         return {Next::create, true};
     }
     if (found.edition != m_format.edition || found.codePage != m_format.codePage)
@@ -98,23 +149,50 @@ QString RecoveryStart::keptPath(const QString& path, const QDateTime& begun)
     const QString stem =
         QStringLiteral("recording-") + begun.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     QString name = stem + QStringLiteral(".csv");
-    for (int n = 2; folder.exists(name); ++n)
+    for (int n = 2; takenName(folder.filePath(name)); ++n)
         name = stem + QStringLiteral("-%1.csv").arg(n);
     return folder.filePath(name);
 }
 
-QString RecoveryStart::keepAside(const QString& path, QString* reason) const
+QDateTime RecoveryStart::begunAt(const QString& date, const QString& time)
 {
-    const QFileInfo info(path);
-    QDateTime begun = info.birthTime();
-    if (!begun.isValid())
-        begun = info.lastModified();
-    const QString kept = keptPath(path, begun);
-    QFile file(path);
-    if (!file.rename(kept)) {
-        *reason = file.errorString();
-        return QString();
+#ifdef Q_OS_UNIX
+    // The texts were written by the C library's %x and %X in the user's
+    // locale (model::LocaleFormats); a few common forms follow for a file
+    // written under another.
+    std::tm parsed{};
+    parsed.tm_isdst = -1;
+    if (!readWith(date.toLocal8Bit(), {"%x", "%m/%d/%Y", "%d.%m.%Y", "%Y-%m-%d", "%d/%m/%Y"},
+                  parsed) ||
+        !readWith(time.toLocal8Bit(), {"%X", "%H:%M:%S", "%I:%M:%S %p"}, parsed))
+        return {};
+    const QDate day(parsed.tm_year + 1900, parsed.tm_mon + 1, parsed.tm_mday);
+    const QTime clock(parsed.tm_hour, parsed.tm_min, parsed.tm_sec);
+    if (!day.isValid() || !clock.isValid())
+        return {};
+    return QDateTime(day, clock);
+#else
+    Q_UNUSED(date);
+    Q_UNUSED(time);
+    return {};
+#endif
+}
+
+QString RecoveryStart::keepAside(const QString& path, const QDateTime& begun, QString* reason) const
+{
+    QDateTime named = begun;
+    if (!named.isValid())
+        named = QFileInfo(path).lastModified();
+    // A name taken between the look and the rename is passed over too.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString kept = keptPath(path, named);
+        bool taken = false;
+        if (output::privatefiles::renameNew(path, kept, &taken, reason)) {
+            qCInfo(lcRecovery) << "the recording in" << path << "is kept as" << kept;
+            return kept;
+        }
+        if (!taken)
+            return QString();
     }
-    qCInfo(lcRecovery) << "the recording in" << path << "is kept as" << kept;
-    return kept;
+    return QString();
 }

@@ -43,18 +43,28 @@ public:
                   const output::OutputFormat& format, std::function<bool()> terminating);
 
     // Looks at the file at path; precondition: the store is empty.
-    Plan run(const QString& path);
+    // notInPlace, when given, says why a recording there cannot be carried on
+    // in its file (it is locked by another computer's program, its folder
+    // cannot be written): it is still offered, with that reason, and the file
+    // stays as it is whatever the answer; the plan is then always skip.
+    Plan run(const QString& path, const QString& notInPlace = QString());
 
     // The name a recording that is kept aside gets, in the folder of path:
     // "recording-2010-12-24-103015.csv" from the time it was begun, with
-    // "-2", "-3" ... added while that name is taken. Built from the time
-    // alone, so nothing read from the file can change the folder.
+    // "-2", "-3" ... added while that name is taken (by anything, a dangling
+    // link too). Built from the time alone, so nothing read from the file can
+    // change the folder.
     static QString keptPath(const QString& path, const QDateTime& begun);
 
+    // The time a recording began, from the date and time texts of its first
+    // sample as the user's formats wrote them; invalid when they cannot be read.
+    static QDateTime begunAt(const QString& date, const QString& time);
+
 private:
-    // Renames the file at path to its kept name; empty when that failed,
-    // with the system's reason in reason.
-    QString keepAside(const QString& path, QString* reason) const;
+    // Renames the file at path to its kept name, made from begun (else from
+    // the file's time); nothing at that name is replaced or followed. Empty
+    // when that failed, with the system's reason in reason.
+    QString keepAside(const QString& path, const QDateTime& begun, QString* reason) const;
 
     model::SampleStore& m_store;
     YesNoQuestion& m_questions;

@@ -193,7 +193,14 @@ void StatusFrm::showStoreFull(int samples)
 
 void StatusFrm::showUnprotected(const QString& reason)
 {
+    // With no recovery file left, a disk that is behind with it no longer matters.
+    m_notices.removeOne(lang::text(lang::TXT_RECOVERY_BEHIND, m_edition));
     addNotice(lang::text(lang::TXT_RECOVERY_UNPROTECTED, m_edition).arg(reason));
+}
+
+void StatusFrm::showDiskBehind()
+{
+    addNotice(lang::text(lang::TXT_RECOVERY_BEHIND, m_edition));
 }
 
 void StatusFrm::addNotice(const QString& text)

@@ -44,9 +44,14 @@ public:
     void showStoreFull(int samples);
 
     // Called once when the recording stopped being kept on disk as it is
-    // made: shows a line saying so and why, without blocking anything.
-    // Recording goes on.
+    // made: shows a line saying so and why, in place of the disk-behind line,
+    // without blocking anything. Recording goes on.
     void showUnprotected(const QString& reason);
+
+    // Called once when the disk first fell behind the recording, so that the
+    // newest samples wait in memory for the recovery file: shows a line
+    // saying so, without blocking anything.
+    void showDiskBehind();
 
 signals:
     // The user ticked (shown) or cleared a channel's check box.

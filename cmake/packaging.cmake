@@ -73,9 +73,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # them), DejaVu Sans for the fields and the clock as the default face. Without
 # them fontconfig substitutes faces whose lines do not fit the labels. Debian's
 # own font packages rather than copies in the program, which is how Debian
-# shares fonts between programs. To these dpkg-shlibdeps adds the Qt 6 runtime
-# libraries, found from what the program links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+# shares fonts between programs. Qt's own translations give the German and
+# Turkish editions' message boxes and Save dialog their language. To these
+# dpkg-shlibdeps adds the Qt 6 runtime libraries, found from what the program
+# links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

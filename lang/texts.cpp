@@ -114,6 +114,50 @@ constexpr Row table[] = {
     ROW(TXT_RECOVERY_NO_FILE, "no recovery file can be kept in %1",
         "in %1 kann keine Wiederherstellungsdatei angelegt werden",
         "%1 klasöründe kurtarma dosyası oluşturulamıyor"),
+    ROW(TXT_RECOVERY_BEHIND,
+        "The disk is slow: the newest samples wait in memory for the recovery file.",
+        "Der Datenträger ist langsam: Die neuesten Messwerte warten im Speicher auf die "
+        "Wiederherstellungsdatei.",
+        "Disk yavaş: en yeni örnekler kurtarma dosyası için bellekte bekliyor."),
+    ROW(TXT_RECOVERY_QUESTION_ONE, "A recording of %1 sample from %2 %3 was not saved. Recover it?",
+        "Eine Aufzeichnung von %1 Messwert vom %2 %3 wurde nicht gespeichert. Soll sie "
+        "wiederhergestellt werden?",
+        "%2 %3 tarihinde başlayan %1 örneklik bir ölçüm kaydı kaydedilmedi. Kurtarılsın mı?"),
+    ROW(TXT_RECOVERY_PARTLY_READ_ONE,
+        "Only %1 sample of the recording could be read. The whole file is kept as %2.",
+        "Nur %1 Messwert der Aufzeichnung konnte gelesen werden. Die ganze Datei bleibt als %2 "
+        "erhalten.",
+        "Ölçüm kaydının yalnızca ilk %1 örneği okunabildi. Dosyanın tamamı %2 olarak "
+        "saklanıyor."),
+    ROW(TXT_RECOVERY_LINES_LEFT_OUT,
+        "%1 lines after these samples could not be read; they stay in the file.",
+        "%1 Zeilen nach diesen Messwerten konnten nicht gelesen werden; sie bleiben in der Datei.",
+        "Bu örneklerden sonraki %1 satır okunamadı; dosyada kalıyorlar."),
+    ROW(TXT_RECOVERY_LINES_LEFT_OUT_ONE,
+        "%1 line after these samples could not be read; it stays in the file.",
+        "%1 Zeile nach diesen Messwerten konnte nicht gelesen werden; sie bleibt in der Datei.",
+        "Bu örneklerden sonraki %1 satır okunamadı; dosyada kalıyor."),
+    ROW(TXT_RECOVERY_LOCKED_ELSEWHERE,
+        "The program on the computer %1 holds this file, so the recording cannot be carried on "
+        "in it; the file is kept as it is.",
+        "Das Programm auf dem Computer %1 hält diese Datei, deshalb kann die Aufzeichnung nicht "
+        "darin fortgesetzt werden; die Datei bleibt unverändert.",
+        "Bu dosyayı %1 bilgisayarındaki program tutuyor; bu yüzden ölçüm kaydı bu dosyada "
+        "sürdürülemez. Dosyaya dokunulmuyor."),
+    ROW(TXT_RECOVERY_READ_ONLY,
+        "The folder %1 cannot be written, so the recording cannot be carried on in its file; the "
+        "file is kept as it is.",
+        "In den Ordner %1 kann nicht geschrieben werden, deshalb kann die Aufzeichnung nicht in "
+        "ihrer Datei fortgesetzt werden; die Datei bleibt unverändert.",
+        "%1 klasörüne yazılamıyor; bu yüzden ölçüm kaydı kendi dosyasında sürdürülemez. "
+        "Dosyaya dokunulmuyor."),
+    ROW(TXT_SAVE_ONTO_RECOVERY,
+        "%1 is the file that keeps the recording safe while it is made. Nothing was saved; "
+        "please choose another name or place.",
+        "%1 ist die Datei, die die Aufzeichnung sichert, während sie entsteht. Es wurde nichts "
+        "gespeichert; bitte wählen Sie einen anderen Namen oder Ort.",
+        "%1, ölçüm kaydını sürerken koruyan dosyadır. Hiçbir şey kaydedilmedi; lütfen başka bir "
+        "ad veya yer seçin."),
 };
 
 #undef ROW
@@ -142,6 +186,11 @@ QString text(TextId id, Edition edition)
 QString text(TextId id)
 {
     return text(id, builtEdition());
+}
+
+QString countedText(TextId many, TextId one, int count, Edition edition)
+{
+    return text(count == 1 ? one : many, edition);
 }
 
 QStringList textList(TextId id, Edition edition)

@@ -58,12 +58,27 @@ enum TextId {
     TXT_RECOVERY_NOT_RENAMED, // %1 file, %2 the system's reason
     TXT_RECOVERY_UNPROTECTED, // %1 the reason: the system's, or TXT_RECOVERY_NO_FILE
     TXT_RECOVERY_NO_FILE,     // %1 the folder of the recovery files
+    TXT_RECOVERY_BEHIND,      // the disk is too slow for the recovery file for now
+    // The singular forms of texts above that count (see countedText).
+    TXT_RECOVERY_QUESTION_ONE,    // TXT_RECOVERY_QUESTION for 1 sample
+    TXT_RECOVERY_PARTLY_READ_ONE, // TXT_RECOVERY_PARTLY_READ for 1 sample
+    // Added to the recovery question when it applies.
+    TXT_RECOVERY_LINES_LEFT_OUT,     // %1 lines after the samples that could not be read
+    TXT_RECOVERY_LINES_LEFT_OUT_ONE, // the same for 1 line
+    TXT_RECOVERY_LOCKED_ELSEWHERE,   // %1 the computer whose program holds the file
+    TXT_RECOVERY_READ_ONLY,          // %1 the folder that cannot be written
+    // A save refused because the path is a recovery file's.
+    TXT_SAVE_ONTO_RECOVERY, // %1 the path chosen
     TXT_COUNT
 };
 
 // The text of the built edition.
 QString text(TextId id);
 QString text(TextId id, Edition edition);
+
+// The text that counts `count` things: one when count is 1, else many (the
+// editions' languages have no other plural forms). %1 stays for the count.
+QString countedText(TextId many, TextId one, int count, Edition edition);
 
 // A text that holds several fields separated by tabs (TXT_EXPORT_HEADER).
 QStringList textList(TextId id);

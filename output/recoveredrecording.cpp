@@ -1,6 +1,7 @@
 #include "recoveredrecording.h"
 
 #include "csvexport.h"
+#include "privatefiles.h"
 #include "recoverylog.h"
 
 #include <QFile>
@@ -37,6 +38,30 @@ bool parseWhole(QByteArrayView field, std::int64_t& number)
     const char* end = field.data() + field.size();
     const auto result = std::from_chars(field.data(), end, number);
     return result.ec == std::errc() && result.ptr == end && field.size() > 0;
+}
+
+// A date or time text as the user's formats write it through the code page:
+// letters, digits, spaces and the few marks dates and times use ("?" stands
+// for a letter the code page lacks); no control character, no quote, no
+// markup, and short.
+bool plausibleText(QByteArrayView bytes, const QString& text)
+{
+    if (bytes.isEmpty() || bytes.size() > maximumTextBytes)
+        return false;
+    for (const QChar c : text) {
+        if (c.isLetterOrNumber() || c.isMark())
+            continue;
+        switch (c.category()) {
+        case QChar::Separator_Space:
+        case QChar::Other_Format:
+            continue;
+        default:
+            break;
+        }
+        if (!QStringView(u".,/-:'?()").contains(c))
+            return false;
+    }
+    return true;
 }
 
 bool parseValue(QByteArrayView field, double& value)
@@ -80,9 +105,13 @@ public:
         const qsizetype separator = inner.indexOf(QByteArrayView("\",\""));
         if (separator < 0)
             return false;
-        sample.date = text(inner.first(separator), m_date, m_dateText);
-        sample.time = text(inner.sliced(separator + 3), m_time, m_timeText);
-        return true;
+        const QByteArrayView date = inner.first(separator);
+        const QByteArrayView time = inner.sliced(separator + 3);
+        if (date.size() > maximumTextBytes || time.size() > maximumTextBytes)
+            return false;
+        sample.date = text(date, m_date, m_dateText);
+        sample.time = text(time, m_time, m_timeText);
+        return plausibleText(date, sample.date) && plausibleText(time, sample.time);
     }
 
 private:
@@ -154,8 +183,10 @@ RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred)
             !reader.read(bytes.sliced(at, end - at), std::int64_t(recording.samples.size()) + 1,
                          sample)) {
             recording.linesLeftOut = true;
+            recording.linesLeftOutCount = int(bytes.sliced(at).count(lineEnd));
             qCInfo(lcRecovery) << "line" << recording.samples.size() + 2
-                               << "is not the next sample; it and the lines after it are left out";
+                               << "is not the next sample; it and the"
+                               << recording.linesLeftOutCount - 1 << "lines after it are left out";
             break;
         }
         recording.samples.push_back(sample);
@@ -170,20 +201,39 @@ RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred)
 
 RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred)
 {
-    QFile file(path);
-    if (!file.exists())
-        return {};
-    if (!file.open(QIODevice::ReadOnly)) {
-        RecoveredRecording recording;
+    RecoveredRecording recording;
+    QFile file;
+    QString reason;
+    switch (privatefiles::openRegular(path, false, file, &reason)) {
+    case privatefiles::OpenResult::missing:
+        return recording;
+    case privatefiles::OpenResult::notRegular:
+        qCInfo(lcRecovery) << path << "is no regular file; it is left alone";
+        recording.kind = RecoveredRecording::Kind::otherKind;
+        return recording;
+    case privatefiles::OpenResult::failed:
+        recording.kind = RecoveredRecording::Kind::unreadable;
+        recording.error = reason;
+        return recording;
+    case privatefiles::OpenResult::opened:
+        break;
+    }
+    if (file.size() > maximumRecoveryFileBytes) {
+        qCInfo(lcRecovery) << path << "holds" << file.size()
+                           << "bytes, more than a recording can; it is left alone";
+        recording.kind = RecoveredRecording::Kind::otherKind;
+        return recording;
+    }
+    // Read to at most one byte more than a recording can hold: a file that
+    // grows meanwhile is not followed.
+    const QByteArray bytes = file.read(maximumRecoveryFileBytes + 1);
+    if (file.error() != QFileDevice::NoError) {
         recording.kind = RecoveredRecording::Kind::unreadable;
         recording.error = file.errorString();
         return recording;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        RecoveredRecording recording;
-        recording.kind = RecoveredRecording::Kind::unreadable;
-        recording.error = file.errorString();
+    if (bytes.size() > maximumRecoveryFileBytes) {
+        recording.kind = RecoveredRecording::Kind::otherKind;
         return recording;
     }
     return parseRecoveryFile(bytes, preferred);

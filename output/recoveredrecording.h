@@ -42,11 +42,22 @@ struct RecoveredRecording
     // The bytes of the header and of the samples' lines, CR LF included.
     qint64 usedLength = 0;
     // Whole lines after the samples that are not the next sample (a line
-    // changed by hand, more lines than the store holds). Bytes after the last
+    // changed by hand, a date or time no user's format gives, more lines than
+    // the store holds), with every whole line after them. Bytes after the last
     // CR LF are a line torn by a crash in the middle of a write; they are
     // neither a sample nor a line left out.
     bool linesLeftOut = false;
+    int linesLeftOutCount = 0;
 };
+
+// The longest date or time text a recovery file holds, in bytes (the user's
+// short date and time with seconds are far shorter).
+inline constexpr qsizetype maximumTextBytes = 64;
+
+// The largest recovery file: the store's capacity of the longest lines a
+// sample can have, after a header. A larger file is not read.
+inline constexpr qint64 maximumRecoveryFileBytes =
+    1024 + qint64(model::SampleStore::capacity) * (8 + 2 * (maximumTextBytes + 3) + 4 * 33 + 2);
 
 // Reads the bytes of a file that may be a recovery file. The header is
 // looked for in every edition, in the code page preferred first. A file with
@@ -54,7 +65,9 @@ struct RecoveredRecording
 // while the header was written), else a file of another kind.
 RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred);
 
-// Reads the file at path as parseRecoveryFile does.
+// Reads the file at path as parseRecoveryFile does. Only a regular file is
+// read, never through a link, and never more than maximumRecoveryFileBytes: a
+// link, a FIFO, a device, a folder or a larger file is of another kind.
 RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred);
 
 } // namespace output

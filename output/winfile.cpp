@@ -140,6 +140,36 @@ bool stillAt(const QFileDevice& file, const QString& path, QString* reason)
     return true;
 }
 
+namespace {
+
+quint64 indexOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return 0;
+    return (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+}
+
+} // namespace
+
+quint64 indexOfOpen(const QFileDevice& file)
+{
+    return indexOf(handleOf(file));
+}
+
+quint64 indexOfPath(const QString& path)
+{
+    const HANDLE named = CreateFileW(native(path).c_str(), 0,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+                                     nullptr);
+    const quint64 index = indexOf(named);
+    if (named != INVALID_HANDLE_VALUE)
+        CloseHandle(named);
+    return index;
+}
+
 bool flush(const QFileDevice& file, QString* reason)
 {
     if (!FlushFileBuffers(handleOf(file)))

@@ -30,4 +30,9 @@ bool stillAt(const QFileDevice& file, const QString& path, QString* reason);
 // Forces the data written to the open file to the disk.
 bool flush(const QFileDevice& file, QString* reason);
 
+// The index of the file open in file, or at path itself (a reparse point,
+// not its target): it tells the files of a volume apart. 0 when unknown.
+quint64 indexOfOpen(const QFileDevice& file);
+quint64 indexOfPath(const QString& path);
+
 } // namespace output::winfile

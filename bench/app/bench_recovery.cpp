@@ -1,8 +1,10 @@
-// Keeping a recording on disk: one sample stored and appended to the
-// recovery file, and a full recording given back at start, both on a real
-// file system with the system's fdatasync.
-// Targets: appending one sample under 20 us; recovering 50000 samples at
-// start under 200 ms.
+// Keeping a recording on disk: one sample stored and its line queued for the
+// recovery file's writer thread, on a real file system with the system's
+// fdatasync and with a disk whose every sync takes 50 ms; and a full
+// recording given back at start.
+// Targets: appending one sample on the window thread, with the writer thread
+// behind it, under 5 us, on either disk; recovering 50000 samples at start
+// under 200 ms.
 #include "clock.h"
 #include "disksync.h"
 #include "messageboxsink.h"
@@ -15,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -41,16 +44,29 @@ public:
 const output::OutputFormat format{lang::Edition::English, output::CodePage::windows1252,
                                   QLatin1Char('.')};
 
-// A sample stored, then its line written through the system; every 2 s one
-// of them also forces the file to the disk, as the program does.
-void BM_AppendOneSample(benchmark::State& state)
+// The system's own syncs, each taking at least 50 ms, as on a slow disk.
+class SlowDiskSync : public output::SystemDiskSync
+{
+public:
+    bool syncData(QFileDevice& file, QString* reason) override
+    {
+        QThread::msleep(50);
+        return SystemDiskSync::syncData(file, reason);
+    }
+};
+
+// What the window thread spends on one sample: it is stored, then its line is
+// made and queued; the writer thread behind it hands the lines to the system
+// and forces them to the disk every 2 s, as the program does. The writer
+// thread's own work is not counted, but it runs beside.
+template <class Disk> void BM_AppendOneSample(benchmark::State& state)
 {
     QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("meter-bench-XXXXXX")));
     const QString path = folder.filePath(QStringLiteral("recovery.csv"));
     PacedClock clock(2);
     model::SampleStore store(clock);
     store.initialiseStore();
-    output::SystemDiskSync disk;
+    Disk disk;
     output::RecoveryFileWriter writer(store, format, disk);
     if (!writer.create(path)) {
         state.SkipWithError(qPrintable(writer.errorString()));
@@ -67,6 +83,8 @@ void BM_AppendOneSample(benchmark::State& state)
         store.appendSample(frame(++k));
         writer.catchUp();
     }
+    // After the timed loop: every line reached the file, or a failure is told.
+    writer.flush();
     if (!writer.isProtecting())
         state.SkipWithError(qPrintable(writer.errorString()));
 }
@@ -101,7 +119,13 @@ void BM_RecoverFullRecording(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_AppendOneSample)
+BENCHMARK_TEMPLATE(BM_AppendOneSample, output::SystemDiskSync)
+    ->Name("BM_AppendOneSample/systemDisk")
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_TEMPLATE(BM_AppendOneSample, SlowDiskSync)
+    ->Name("BM_AppendOneSample/slowDisk")
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -112,7 +136,7 @@ BENCHMARK(BM_RecoverFullRecording)
 
 int main(int argc, char** argv)
 {
-    // The writer's sync timer needs an event dispatcher.
+    // The writer thread's news reach the window thread through its event loop.
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

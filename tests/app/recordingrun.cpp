@@ -91,6 +91,8 @@ int main(int argc, char** argv)
 
     QObject::connect(&recording, &model::Recording::sampleAppended, [&] {
         guard.sampleAppended();
+        // The line is written by the guard's own thread: it is told once there.
+        guard.flush();
         say(QStringLiteral("sample %1").arg(store.count()));
     });
     if (!link.start(arguments[2]))
@@ -111,7 +113,6 @@ int main(int argc, char** argv)
             if (command.startsWith(QLatin1String("save "))) {
                 FixedDialog dialog(command.mid(5));
                 output::saveReport(store, dialog, clock, format);
-                link.resyncReception();
                 say(QStringLiteral("saved"));
             } else if (command == QLatin1String("close")) {
                 link.shutdown();

@@ -1,6 +1,7 @@
 // The built program as a person meets it: on a real X server with a window
 // manager, fed by the simulated meter, driven by real mouse events from
 // outside the program.
+#include "qttranslations.h"
 #include "recordingguard.h"
 #include "recoveredrecording.h"
 #include "simulatedmeter.h"
@@ -122,6 +123,24 @@ private:
     }
     // The title of the program's questions and messages in the built edition.
     static QString messageTitle() { return lang::text(lang::TXT_MSG_TITLE); }
+    // Qt's own texts as the program shows them: in the built edition's
+    // language, from the translations it loads.
+    static QString qtText(const char* context, const char* text)
+    {
+        static const bool loaded =
+            installQtTranslations(*QCoreApplication::instance(), lang::builtEdition());
+        Q_UNUSED(loaded);
+        return QCoreApplication::translate(context, text);
+    }
+    // The key that answers a question box Yes or No: its button's mnemonic.
+    static QString yesKey() { return mnemonic(qtText("QPlatformTheme", "&Yes")); }
+    static QString noKey() { return mnemonic(qtText("QPlatformTheme", "&No")); }
+    static QString mnemonic(const QString& buttonText)
+    {
+        return buttonText.mid(buttonText.indexOf(QLatin1Char('&')) + 1, 1).toLower();
+    }
+    // The Save dialog's own title, which the report's dialog keeps.
+    static QString saveDialogTitle() { return qtText("QFileDialog", "Save As"); }
     void clickClose(const QString& mainWindow) const
     {
         const QPoint at = windowPosition(mainWindow);
@@ -161,7 +180,11 @@ void TestEndToEnd::init()
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
-    QTest::qWait(1000);
+    // The window manager has taken the screen once it names itself on the root.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, m_display)
+            .contains(QLatin1String("window id")),
+        20000);
 }
 
 void TestEndToEnd::cleanup()
@@ -226,19 +249,24 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     const QString window =
         xdotool({"search", "--sync", "--onlyvisible", "--name", "^METER$"}).section('\n', 0, 0);
     QVERIFY2(!window.isEmpty(), "the main window did not appear");
-    QTest::qWait(500);
-    const QPoint origin = windowPosition(window);
-    QCOMPARE(origin, QPoint((1280 - 917) / 2, (1024 - 669) / 2));
+    const QPoint origin((1280 - 917) / 2, (1024 - 669) / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin, 10000);
     const QImage before = screenshot();
 
     // Frames arrive: the meter's display, the graph and the status strip change.
-    QTest::qWait(4500);
-    const QImage during = screenshot();
-    during.copy(QRect(origin, QSize(917, 669)))
-        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
     const QRect lcd(origin + QPoint(40, 71 + 36), QSize(120, 144));
     const QRect plot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
     const QRect maximumVelocity(origin + QPoint(360, 550 + 20), QSize(160, 28));
+    QImage during;
+    const auto framesShown = [&] {
+        during = screenshot();
+        return before.copy(lcd) != during.copy(lcd) && anyPixel(during, plot, Qt::blue) &&
+               anyPixel(during, plot, QColor(0, 255, 0)) &&
+               before.copy(maximumVelocity) != during.copy(maximumVelocity);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(framesShown(), 20000);
+    during.copy(QRect(origin, QSize(917, 669)))
+        .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend.png"));
     QVERIFY2(before.copy(lcd) != during.copy(lcd), "the meter display did not change");
     // At the full scale of 6000 the flow (blue) and the temperature (green)
     // lie just above the bottom edge; the velocity hides under the area trace.
@@ -315,9 +343,9 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // Yes, then a folder that does not exist: the message, then the window again.
     clickClose(window);
-    QVERIFY2(answer(messageTitle(), {"y"}), "the save question did not take Yes");
-    QVERIFY2(!waitForWindow(QStringLiteral("Save As")).isEmpty(), "no Save dialog after Yes");
-    QVERIFY(answer(QStringLiteral("Save As"), {"Return"},
+    QVERIFY2(answer(messageTitle(), {yesKey()}), "the save question did not take Yes");
+    QVERIFY2(!waitForWindow(saveDialogTitle()).isEmpty(), "no Save dialog after Yes");
+    QVERIFY(answer(saveDialogTitle(), {"Return"},
                    m_dir.filePath(QStringLiteral("missing/report.txt"))));
     QVERIFY2(!waitForWindow(messageTitle()).isEmpty(), "no message about the failure");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-save-failed.png"));
@@ -328,8 +356,8 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // Yes, then Cancel in the Save dialog: the window stays again.
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"y"}));
-    QVERIFY(answer(QStringLiteral("Save As"), {"Escape"}));
+    QVERIFY(answer(messageTitle(), {yesKey()}));
+    QVERIFY(answer(saveDialogTitle(), {"Escape"}));
     QVERIFY(windowShown(QStringLiteral("METER")));
     QCOMPARE(program.state(), QProcess::Running);
     const int afterCancel = recoveredSamples(dataHome);
@@ -337,7 +365,7 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
 
     // No: the program ends, and with it the recovery file.
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(answer(messageTitle(), {noKey()}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
@@ -377,12 +405,14 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
     QVERIFY2(!question.isEmpty(), "no question at start");
     QVERIFY2(!windowShown(QStringLiteral("METER")), "the main window came before the question");
     screenshot().save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovery-question.png"));
-    QVERIFY(answer(messageTitle(), {"y"}));
+    QVERIFY(answer(messageTitle(), {yesKey()}));
 
     const QString window = waitForWindow(QStringLiteral("METER"));
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
-    QTest::qWait(1000);
-    const QPoint origin = windowPosition(window);
+    const QPoint origin((1280 - 917) / 2, (1024 - 669) / 2);
+    QTRY_COMPARE_WITH_TIMEOUT(windowPosition(window), origin, 10000);
+    const QRect shownPlot(origin + QPoint(194 + 64, 71 + 64), QSize(632, 356));
+    QTRY_VERIFY_WITH_TIMEOUT(anyPixel(screenshot(), shownPlot, Qt::blue), 10000);
     const QImage shown = screenshot();
     shown.copy(QRect(origin, QSize(917, 669)))
         .save(QStringLiteral(METER_ARTIFACTS_DIR "/endtoend-recovered.png"));
@@ -392,7 +422,7 @@ void TestEndToEnd::killedProgramOffersItsRecordingBackFirst()
     QCOMPARE(recoveredSamples(dataHome), kept);
 
     clickClose(window);
-    QVERIFY(answer(messageTitle(), {"n"}));
+    QVERIFY(answer(messageTitle(), {noKey()}));
     QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);

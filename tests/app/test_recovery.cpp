@@ -22,20 +22,33 @@
 #include "testclock.h"
 #include "texts.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <clocale>
+#include <condition_variable>
 #include <csignal>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -111,6 +124,37 @@ public:
     std::function<void()> whileAsked;
 };
 
+// The system's own syncs, on the writer thread. Once delayMs is set, each
+// data sync is held up that long first, as a slow disk holds it; once refusal
+// is set, each is refused with it, as a failing disk refuses it.
+class SlowDiskSync : public output::SystemDiskSync
+{
+public:
+    std::atomic<int> delayMs{0};
+    std::atomic<bool> refused{false};
+    std::atomic<bool> syncing{false};  // a held-up sync is under way
+    std::atomic<int> slowSyncs{0};     // held-up syncs begun
+    std::atomic<qint64> syncedSize{0}; // the file's size at the last sync
+
+    bool syncData(QFileDevice& file, QString* reason) override
+    {
+        if (refused) {
+            *reason = QStringLiteral("Input/output error");
+            return false;
+        }
+        const int delay = delayMs;
+        if (delay > 0) {
+            ++slowSyncs;
+            syncing = true;
+            QThread::msleep(ulong(delay));
+        }
+        const bool synced = SystemDiskSync::syncData(file, reason);
+        syncedSize = file.size();
+        syncing = false;
+        return synced;
+    }
+};
+
 // The program's parts around the guard, wired as main() wires them.
 struct Program
 {
@@ -129,10 +173,13 @@ struct Program
                          &RecordingGuard::sampleAppended);
         form = std::make_unique<MainForm>(
             recording, settings, link,
-            MainFormServices{clock, questions, questions, dialog, printer, runFormat()});
+            MainFormServices{clock, questions, questions, dialog, printer, runFormat(),
+                             [this](const QString& path) { return guard.isRecoveryPath(path); }});
         QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
         QObject::connect(&guard, &RecordingGuard::protectionLost, form->statusfrm(),
                          &StatusFrm::showUnprotected);
+        QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
+                         &StatusFrm::showDiskBehind);
         if (!guard.unprotectedReason().isEmpty())
             form->statusfrm()->showUnprotected(guard.unprotectedReason());
     }
@@ -151,7 +198,7 @@ struct Program
     ScriptedQuestions questions;
     FixedDialog dialog;
     NoPrinter printer;
-    output::SystemDiskSync disk;
+    SlowDiskSync disk;
     RecordingGuard guard;
     std::unique_ptr<MainForm> form;
 };
@@ -183,6 +230,17 @@ private slots:
     void unprotectedRecordingIsToldOnceAndGoesOn_data();
     void unprotectedRecordingIsToldOnceAndGoesOn();
     void keptNameComesFromTheTimeAlone();
+    void slowDiskHoldsUpNeitherTheWindowNorAnySample();
+    void queuedLinesReachTheDiskAtEveryEnd_data();
+    void queuedLinesReachTheDiskAtEveryEnd();
+    void hostileDataFolderNeitherHangsNorReachesOutside_data();
+    void hostileDataFolderNeitherHangsNorReachesOutside();
+    void folderAndFilesAreTheUsersAloneWhateverTheUmask_data();
+    void folderAndFilesAreTheUsersAloneWhateverTheUmask();
+    void saveOntoARecoveryFileIsRefused_data();
+    void saveOntoARecoveryFileIsRefused();
+    void countsAreSingularForOne_data();
+    void countsAreSingularForOne();
 };
 
 void TestRecovery::startUpHandlesWhatItFinds_data()
@@ -275,11 +333,17 @@ void TestRecovery::startUpHandlesWhatItFinds()
         questions << lang::text(lang::TXT_MSG_TITLE) + "|" +
                          lang::text(lang::TXT_RECOVERY_QUESTION)
                              .arg(QString::number(asked), "12/24/2010", "10:00:01 AM");
+    // The question says how many lines after the samples could not be read.
+    if (found == Found::changedLine)
+        questions.last() += "\n" + lang::text(lang::TXT_RECOVERY_LINES_LEFT_OUT).arg(61);
     QCOMPARE(program.questions.questions, questions);
     QCOMPARE(program.store.count(), recovered);
     const QStringList kept =
         QDir(folder).entryList({QStringLiteral("recording-*.csv")}, QDir::Files);
     QCOMPARE(kept.size(), keptAside ? 1 : 0);
+    // Named after the recording's first sample.
+    if (keptAside)
+        QCOMPARE(kept.first(), QStringLiteral("recording-2010-12-24-100001.csv"));
     const QString keptPath = keptAside ? QDir(folder).filePath(kept.first()) : QString();
     if (keptAside)
         QCOMPARE(readAll(keptPath), bytes);
@@ -310,6 +374,7 @@ void TestRecovery::startUpHandlesWhatItFinds()
     if (!program.store.isFull())
         for (int k = 1; k <= 30; ++k)
             program.append(k);
+    program.guard.flush();
     QCOMPARE(readAll(program.guard.recoveryPath()),
              exportBytes(program.store, top.filePath(QStringLiteral("export.csv"))));
 }
@@ -399,7 +464,7 @@ void TestRecovery::signalDuringTheStartQuestionLeavesTheFileForTheNextStart()
 
 namespace {
 
-enum class Unprotected { fileSizeLimit, noFolder, everySlotTaken };
+enum class Unprotected { fileSizeLimit, syncRefused, noFolder, everySlotTaken };
 
 } // namespace
 
@@ -409,6 +474,7 @@ void TestRecovery::unprotectedRecordingIsToldOnceAndGoesOn_data()
 {
     QTest::addColumn<Unprotected>("cause");
     QTest::newRow("the file reaches the size limit while recording") << Unprotected::fileSizeLimit;
+    QTest::newRow("the disk refuses a sync while recording") << Unprotected::syncRefused;
     QTest::newRow("no folder can be made at start") << Unprotected::noFolder;
     QTest::newRow("every slot held by running copies") << Unprotected::everySlotTaken;
 }
@@ -448,11 +514,22 @@ void TestRecovery::unprotectedRecordingIsToldOnceAndGoesOn()
         limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    if (cause == Unprotected::syncRefused) {
+        reason = QStringLiteral("Input/output error");
+        program.disk.refused = true;
+    }
     for (int k = 1; k <= 300; ++k)
         program.append(k);
+    // The writer thread has met the limit before it is lifted.
+    program.guard.flush();
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldSignal);
 
+    // A refused sync comes when the lines fall due, and is told from the
+    // writer thread through the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(!lost.isEmpty(), 20000);
+    program.guard.flush();
+    QCoreApplication::processEvents();
     QCOMPARE(lost.size(), 1);
     QCOMPARE(program.guard.unprotectedReason(), reason);
     QVERIFY(!program.notice()->isHidden());
@@ -475,6 +552,556 @@ void TestRecovery::keptNameComesFromTheTimeAlone()
     QVERIFY(writeAll(name + QStringLiteral(".csv"), "taken"));
     QVERIFY(writeAll(name + QStringLiteral("-2.csv"), "taken"));
     QCOMPARE(RecoveryStart::keptPath(path, begun), name + QStringLiteral("-3.csv"));
+}
+
+// A disk that holds every sync up for 1.5 s while samples keep coming: the
+// window thread goes on taking samples while the disk is held up, and every
+// sample reaches the file.
+void TestRecovery::slowDiskHoldsUpNeitherTheWindowNorAnySample()
+{
+    QTemporaryDir folder;
+    Program program(folder.path());
+    program.start();
+    const QString path = program.guard.recoveryPath();
+    program.disk.delayMs = 1500;
+
+    // Samples come every few ms until two held-up syncs are over; each
+    // append is timed, and noted when it returned while a sync was held up.
+    QSet<int> syncsAppendedThrough;
+    qint64 longest = 0;
+    int k = 0;
+    QDeadlineTimer deadline(120000);
+    while ((program.disk.slowSyncs < 3 || !program.disk.syncing) && !deadline.hasExpired()) {
+        QElapsedTimer took;
+        took.start();
+        program.append(++k);
+        longest = qMax(longest, took.nsecsElapsed());
+        if (program.disk.syncing)
+            syncsAppendedThrough << program.disk.slowSyncs;
+        QTest::qWait(5);
+    }
+    QStringList during;
+    for (const int sync : syncsAppendedThrough)
+        during << QString::number(sync);
+    during.sort();
+    qInfo("%d samples; the longest append took %.3f ms; appends returned during held-up syncs %s",
+          k, double(longest) / 1e6, qPrintable(during.join(QLatin1Char(' '))));
+    QVERIFY2(!deadline.hasExpired(), "the disk was not held up three times");
+    QVERIFY(syncsAppendedThrough.contains(1));
+    QVERIFY(syncsAppendedThrough.contains(2));
+
+    program.guard.terminate();
+    QCOMPARE(readAll(path), exportBytes(program.store, folder.filePath(QStringLiteral("e.csv"))));
+    QCOMPARE(program.disk.syncedSize.load(), QFileInfo(path).size());
+    QVERIFY(program.guard.unprotectedReason().isEmpty());
+    QCOMPARE(program.count(), QString::number(k));
+}
+
+namespace {
+
+enum class Ending { signal, endOfRun, storeFull, settled };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+void TestRecovery::queuedLinesReachTheDiskAtEveryEnd_data()
+{
+    QTest::addColumn<Ending>("ending");
+    QTest::newRow("a signal: written, forced to the disk, kept") << Ending::signal;
+    QTest::newRow("the end of the run unsettled: written, forced to the disk, kept")
+        << Ending::endOfRun;
+    QTest::newRow("the store full: written and forced to the disk at once") << Ending::storeFull;
+    QTest::newRow("settled: removed, nothing written after") << Ending::settled;
+}
+
+// Lines waiting behind a held-up sync when the recording ends.
+void TestRecovery::queuedLinesReachTheDiskAtEveryEnd()
+{
+    QFETCH(Ending, ending);
+    QTemporaryDir folder;
+    QString path;
+    QByteArray recorded;
+    qint64 syncedSize = 0;
+    {
+        Program program(folder.path());
+        program.start();
+        path = program.guard.recoveryPath();
+        const int waiting = 40;
+        if (ending == Ending::storeFull) {
+            while (program.store.count() < model::SampleStore::capacity - waiting - 1)
+                program.store.restoreSample({1.5, 20.5, 3.25, 0.38}, u"12/24/2010", u"10:00:00");
+        }
+        program.disk.delayMs = 1500;
+        program.append(1);
+        QTRY_VERIFY_WITH_TIMEOUT(program.disk.syncing, 20000);
+        for (int k = 2; k <= waiting + 1; ++k)
+            program.append(k);
+        recorded = exportBytes(program.store, folder.filePath(QStringLiteral("e.csv")));
+        switch (ending) {
+        case Ending::signal:
+            program.guard.terminate();
+            break;
+        case Ending::endOfRun:
+            program.guard.finish();
+            break;
+        case Ending::storeFull:
+            QVERIFY(program.store.isFull());
+            // Nothing ends; the writer thread forces the last line out by itself.
+            QTRY_COMPARE_WITH_TIMEOUT(program.disk.syncedSize.load(), qint64(recorded.size()),
+                                      30000);
+            break;
+        case Ending::settled:
+            program.questions.answer = false;
+            QVERIFY(program.form->close());
+            break;
+        }
+        syncedSize = program.disk.syncedSize;
+    }
+    if (ending == Ending::settled) {
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("recovery*")}), QStringList());
+        return;
+    }
+    QCOMPARE(readAll(path), recorded);
+    QCOMPARE(syncedSize, qint64(recorded.size()));
+}
+
+namespace {
+
+// Ends the test with a message when a start-up takes longer than its limit:
+// a start that hangs (in open() on a FIFO) fails rather than stalls the suite.
+class Watchdog
+{
+public:
+    Watchdog(int seconds, const char* what)
+        : m_thread([this, seconds, what] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (!m_done.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_over; }))
+                  qFatal("%s took longer than %d s", what, seconds);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_over = true;
+        }
+        m_done.notify_all();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_over = false;
+    std::thread m_thread;
+};
+
+// What the tree under top holds, leaving out the folder `left` (which may be
+// a mount point): every entry's path, kind, mode, link target and content.
+QByteArray treeHash(const QString& top, const QString& left)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QDirIterator entries(top, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+    QStringList paths;
+    while (entries.hasNext()) {
+        const QString path = entries.next();
+        if (path != left && !path.startsWith(left + QLatin1Char('/')))
+            paths << path;
+    }
+    paths.sort();
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        hash.addData(path.toUtf8());
+        hash.addData(QByteArray::number(int(info.permissions())));
+        if (info.isSymLink())
+            hash.addData("link:" + info.symLinkTarget().toUtf8());
+        else if (info.isFile())
+            hash.addData(readAll(path));
+        else
+            hash.addData(info.isDir() ? "dir" : "special");
+    }
+    return hash.result();
+}
+
+bool makeFifo(const QString& path)
+{
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+bool makeLink(const QString& target, const QString& link)
+{
+    return QFile::link(target, link);
+}
+
+enum class Hostile {
+    fifo,
+    linkToACsvElsewhere,
+    linkToDevZero,
+    linkAtTheTemporaryName,
+    danglingLinkAtTheKeptName,
+    folder,
+    hundredMegabyteLine,
+    twoMegabyteDate,
+    foreignLock,
+    readOnlyFolder,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Hostile)
+
+void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside_data()
+{
+    QTest::addColumn<Hostile>("hostile");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("asked");      // samples the question names; 0: no question
+    QTest::addColumn<int>("recovered");  // samples in the store after start-up
+    QTest::addColumn<int>("message");    // the TextId of the one message; -1: none
+    QTest::addColumn<int>("slot");       // the slot the recording goes into; 0: none
+    QTest::addColumn<bool>("foundKept"); // what was at the first slot is still there, unchanged
+
+    using L = lang::TextId;
+    QTest::newRow("a FIFO: not opened, left alone")
+        << Hostile::fifo << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2 << true;
+    QTest::newRow("a link to a recording elsewhere: not followed, left alone")
+        << Hostile::linkToACsvElsewhere << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2
+        << true;
+    QTest::newRow("a link to /dev/zero: not followed, left alone")
+        << Hostile::linkToDevZero << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2 << true;
+    QTest::newRow("a link at the temporary name: replaced, its target untouched")
+        << Hostile::linkAtTheTemporaryName << true << 0 << 0 << -1 << 1 << false;
+    QTest::newRow("a dangling link at the kept name: passed over, nothing made at its target")
+        << Hostile::danglingLinkAtTheKeptName << false << 120 << 0 << int(L::TXT_RECOVERY_KEPT) << 1
+        << false;
+    QTest::newRow("a folder: left alone")
+        << Hostile::folder << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2 << true;
+    QTest::newRow("a 100 MB line: not read, left alone")
+        << Hostile::hundredMegabyteLine << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2
+        << true;
+    QTest::newRow("a 2 MB date: the samples before it offered, the file kept whole")
+        << Hostile::twoMegabyteDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1
+        << false;
+    QTest::newRow("another computer's lock: offered, carried on elsewhere, the file kept")
+        << Hostile::foreignLock << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a read-only folder: offered, kept in memory, the file kept")
+        << Hostile::readOnlyFolder << true << 120 << 120 << -1 << 0 << true;
+}
+
+void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
+{
+    QFETCH(Hostile, hostile);
+    QFETCH(bool, answer);
+    QFETCH(int, asked);
+    QFETCH(int, recovered);
+    QFETCH(int, message);
+    QFETCH(int, slot);
+    QFETCH(bool, foundKept);
+
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("data"));
+    const QString outside = top.filePath(QStringLiteral("outside"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(outside));
+    const QString first = RecordingGuard::slotPath(folder, 1);
+    QTemporaryDir scratch;
+    const QByteArray recording = recordingBytes(120, scratch.path());
+    QVERIFY(writeAll(QDir(outside).filePath(QStringLiteral("elsewhere.csv")), recording));
+    QVERIFY(writeAll(QDir(outside).filePath(QStringLiteral("target.txt")), "the user's own"));
+
+    bool mounted = false;
+    const auto unmount = qScopeGuard([&] {
+        if (mounted)
+            QProcess::execute(QStringLiteral("umount"), {folder});
+    });
+    const QString keptName =
+        QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001.csv"));
+    switch (hostile) {
+    case Hostile::fifo:
+        QVERIFY(makeFifo(first));
+        break;
+    case Hostile::linkToACsvElsewhere:
+        QVERIFY(makeLink(QDir(outside).filePath(QStringLiteral("elsewhere.csv")), first));
+        break;
+    case Hostile::linkToDevZero:
+        QVERIFY(makeLink(QStringLiteral("/dev/zero"), first));
+        break;
+    case Hostile::linkAtTheTemporaryName:
+        QVERIFY(makeLink(QDir(outside).filePath(QStringLiteral("target.txt")),
+                         first + QStringLiteral(".new")));
+        break;
+    case Hostile::danglingLinkAtTheKeptName:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(
+            makeLink(QDir(outside).filePath(QStringLiteral("made-through-a-link.csv")), keptName));
+        break;
+    case Hostile::folder:
+        QVERIFY(QDir().mkpath(first));
+        break;
+    case Hostile::hundredMegabyteLine: {
+        QFile file(first);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(recording.left(recording.indexOf('\n') + 1) + "1,\"");
+        QVERIFY(file.resize(100 * 1024 * 1024));
+        break;
+    }
+    case Hostile::twoMegabyteDate: {
+        QList<QByteArray> lines = recording.split('\n').mid(0, 3);
+        lines << "3,\"" + QByteArray(2 * 1024 * 1024, '1') + "\",\"10:00:03 AM\",1,2,3,4\r"
+              << QByteArray();
+        QVERIFY(writeAll(first, lines.join('\n')));
+        break;
+    }
+    case Hostile::foreignLock:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(writeAll(first + QStringLiteral(".lock"), "4242\nmeter\nanother-computer\n"));
+        break;
+    case Hostile::readOnlyFolder: {
+        QProcess mount;
+        mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder});
+        mounted = mount.waitForFinished() && mount.exitStatus() == QProcess::NormalExit &&
+                  mount.exitCode() == 0;
+        if (!mounted)
+            QSKIP("a tmpfs cannot be mounted here to be made read-only (it takes root that may "
+                  "mount); the folder's mode alone does not stop root from writing");
+        QVERIFY(writeAll(first, recording));
+        QCOMPARE(QProcess::execute(QStringLiteral("mount"),
+                                   {"-o", "remount,ro", QStringLiteral("tmpfs"), folder}),
+                 0);
+        break;
+    }
+    }
+    const QByteArray outsideBefore = treeHash(top.path(), folder);
+    const QFileInfo foundBefore(first);
+    const QByteArray foundBytes =
+        foundBefore.isFile() && !foundBefore.isSymLink() ? readAll(first) : QByteArray();
+    const QByteArray foundLock = readAll(first + QStringLiteral(".lock"));
+
+    Program program(folder);
+    program.questions.answer = answer;
+    {
+        const Watchdog watchdog(60, QTest::currentDataTag());
+        program.start();
+    }
+
+    QCOMPARE(program.questions.questions.size(), asked > 0 ? 1 : 0);
+    if (asked > 0) {
+        const QString question = program.questions.questions.first();
+        QVERIFY2(question.contains(lang::countedText(lang::TXT_RECOVERY_QUESTION,
+                                                     lang::TXT_RECOVERY_QUESTION_ONE, asked,
+                                                     lang::builtEdition())
+                                       .arg(QString::number(asked), "12/24/2010", "10:00:01 AM")),
+                 qPrintable(question));
+        QVERIFY2(question.size() < 1000, "the question shows what no format gives");
+        if (hostile == Hostile::twoMegabyteDate)
+            QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE).arg(1)));
+        if (hostile == Hostile::foreignLock)
+            QVERIFY(question.contains(
+                lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg("another-computer")));
+        if (hostile == Hostile::readOnlyFolder)
+            QVERIFY(question.contains(
+                lang::text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(folder))));
+    }
+    QCOMPARE(program.store.count(), recovered);
+    QCOMPARE(program.questions.messages.size(), message < 0 ? 0 : 1);
+    if (message >= 0) {
+        const QString title = lang::text(lang::TXT_MSG_TITLE) + QLatin1Char('|');
+        const QString text = program.questions.messages.first().mid(title.size());
+        const QString start = lang::text(lang::TextId(message)).section(QLatin1Char('%'), 0, 0);
+        QVERIFY2(text.startsWith(start), qPrintable(text));
+    }
+    if (slot > 0) {
+        QCOMPARE(program.guard.recoveryPath(), RecordingGuard::slotPath(folder, slot));
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+        QVERIFY(QFileInfo(program.guard.recoveryPath()).isFile());
+        QVERIFY(!QFileInfo(program.guard.recoveryPath()).isSymLink());
+    } else {
+        QCOMPARE(program.guard.recoveryPath(), QString());
+        QVERIFY(!program.guard.unprotectedReason().isEmpty());
+    }
+    if (foundKept) {
+        QCOMPARE(QFileInfo(first).isSymLink(), foundBefore.isSymLink());
+        QCOMPARE(QFileInfo(first).isDir(), foundBefore.isDir());
+        if (!foundBytes.isEmpty())
+            QCOMPARE(readAll(first), foundBytes);
+        QCOMPARE(readAll(first + QStringLiteral(".lock")), foundLock);
+    }
+    if (hostile == Hostile::danglingLinkAtTheKeptName) {
+        QVERIFY(QFileInfo(keptName).isSymLink());
+        QCOMPARE(
+            readAll(QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001-2.csv"))),
+            recording);
+    }
+    // Recording goes on, into the file it took, after the samples given back.
+    for (int k = 1; k <= 10; ++k)
+        program.append(k);
+    program.guard.flush();
+    if (slot > 0)
+        QCOMPARE(readAll(program.guard.recoveryPath()),
+                 exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv"))));
+    QCOMPARE(treeHash(top.path(), folder), outsideBefore);
+}
+
+void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("umask 000: nothing taken away") << 0000;
+    QTest::newRow("umask 022: the usual") << 0022;
+    QTest::newRow("umask 277: even the user's own write taken away") << 0277;
+}
+
+void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
+{
+    QFETCH(int, umask);
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("share/meter"));
+    QVERIFY(QDir().mkpath(top.filePath(QStringLiteral("share"))));
+    const auto mode = [](const QString& path) {
+        struct stat status
+        {
+        };
+        return ::lstat(QFile::encodeName(path).constData(), &status) == 0
+                   ? int(status.st_mode & 07777)
+                   : -1;
+    };
+    const mode_t former = ::umask(mode_t(umask));
+    const auto restore = qScopeGuard([former] { ::umask(former); });
+    {
+        Program program(folder);
+        program.start();
+        for (int k = 1; k <= 5; ++k)
+            program.append(k);
+        program.guard.flush();
+        QCOMPARE(mode(folder), 0700);
+        QCOMPARE(mode(program.guard.recoveryPath()), 0600);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+    }
+    // Kept aside at the next start, it stays the user's alone.
+    Program next(folder);
+    next.questions.answer = false;
+    next.start();
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("recording-*.csv")});
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(mode(QDir(folder).filePath(kept.first())), 0600);
+    QCOMPARE(mode(next.guard.recoveryPath()), 0600);
+}
+
+void TestRecovery::saveOntoARecoveryFileIsRefused_data()
+{
+    QTest::addColumn<QString>("chosen"); // relative to the test's folder; "data" is the data folder
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the recovery file itself") << "data/recovery.csv" << true;
+    QTest::newRow("through a link to the data folder") << "link-to-data/recovery.csv" << true;
+    QTest::newRow("another slot's file") << "data/recovery-3.csv" << true;
+    QTest::newRow("its temporary file") << "data/recovery.csv.new" << true;
+    QTest::newRow("its lock") << "data/recovery.csv.lock" << true;
+    QTest::newRow("a file beside it") << "data/my-export.csv" << false;
+    QTest::newRow("the same name elsewhere") << "recovery.csv" << false;
+}
+
+// EXPORT and SAVE AS onto a recovery file's path are refused with a message:
+// the file that keeps the recording is not replaced and keeps it.
+void TestRecovery::saveOntoARecoveryFileIsRefused()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, refused);
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::link(folder, top.filePath(QStringLiteral("link-to-data"))));
+    const QString path = top.filePath(chosen);
+
+    Program program(folder);
+    program.start();
+    for (int k = 1; k <= 20; ++k)
+        program.append(k);
+    program.dialog.setPath(path);
+    for (const bool report : {false, true}) {
+        program.questions.messages.clear();
+        if (report)
+            program.form->saveReport();
+        else
+            program.form->exportCsv();
+        if (refused) {
+            QCOMPARE(
+                program.questions.messages,
+                QStringList(
+                    lang::text(lang::TXT_MSG_TITLE) + "|" +
+                    lang::text(lang::TXT_SAVE_ONTO_RECOVERY).arg(QDir::toNativeSeparators(path))));
+        } else {
+            QVERIFY(program.questions.messages.isEmpty());
+            QVERIFY(QFileInfo(path).isFile());
+        }
+    }
+    for (int k = 21; k <= 30; ++k)
+        program.append(k);
+    program.guard.flush();
+    QVERIFY(program.guard.unprotectedReason().isEmpty());
+    QCOMPARE(readAll(program.guard.recoveryPath()),
+             exportBytes(program.store, top.filePath(QStringLiteral("export.csv"))));
+}
+
+void TestRecovery::countsAreSingularForOne_data()
+{
+    QTest::addColumn<int>("editionNumber");
+    for (const lang::Edition edition : lang::allEditions)
+        QTest::newRow(lang::editionName(edition)) << int(edition);
+}
+
+// "1 sample", "1 line" in every edition; the plural for every other count.
+void TestRecovery::countsAreSingularForOne()
+{
+    QFETCH(int, editionNumber);
+    const auto edition = lang::Edition(editionNumber);
+    struct Counted
+    {
+        lang::TextId many;
+        lang::TextId one;
+        const char* singular; // a word the text for 1 holds
+        const char* plural;   // a word the texts for other counts hold
+    };
+    const std::vector<Counted> texts = [edition] {
+        switch (edition) {
+        case lang::Edition::German:
+            return std::vector<Counted>{
+                {lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE, "1 Messwert ",
+                 "Messwerten"},
+                {lang::TXT_RECOVERY_PARTLY_READ, lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 Messwert ",
+                 "Messwerte "},
+                {lang::TXT_RECOVERY_LINES_LEFT_OUT, lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE,
+                 "1 Zeile ", "Zeilen"}};
+        case lang::Edition::Turkish:
+            // Turkish counts with the singular noun.
+            return std::vector<Counted>{{lang::TXT_RECOVERY_QUESTION,
+                                         lang::TXT_RECOVERY_QUESTION_ONE, "1 örneklik", "örneklik"},
+                                        {lang::TXT_RECOVERY_PARTLY_READ,
+                                         lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 örneği", "örneği"},
+                                        {lang::TXT_RECOVERY_LINES_LEFT_OUT,
+                                         lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 satır",
+                                         "satır"}};
+        case lang::Edition::English:
+            break;
+        }
+        return std::vector<Counted>{
+            {lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE, "1 sample ", "samples"},
+            {lang::TXT_RECOVERY_PARTLY_READ, lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 sample ",
+             "samples"},
+            {lang::TXT_RECOVERY_LINES_LEFT_OUT, lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 line ",
+             "lines"}};
+    }();
+    for (const Counted& counted : texts) {
+        const QString one = lang::countedText(counted.many, counted.one, 1, edition)
+                                .replace(QStringLiteral("%1"), QStringLiteral("1"));
+        QVERIFY2(one.contains(QString::fromUtf8(counted.singular)), qPrintable(one));
+        for (const int count : {0, 2, 21, 50000}) {
+            const QString many = lang::countedText(counted.many, counted.one, count, edition)
+                                     .replace(QStringLiteral("%1"), QString::number(count));
+            QVERIFY2(many.contains(QString::fromUtf8(counted.plural)), qPrintable(many));
+        }
+    }
 }
 
 QTEST_MAIN(TestRecovery)

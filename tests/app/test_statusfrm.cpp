@@ -370,20 +370,26 @@ void TestStatusFrm::noticesShowAndFit_data()
     QTest::addColumn<Edition>("edition");
     QTest::addColumn<bool>("storeFull");
     QTest::addColumn<bool>("unprotected");
+    QTest::addColumn<bool>("diskBehind");
     for (Edition edition : lang::allEditions) {
         const char* name = lang::editionName(edition);
-        QTest::addRow("%s, store full", name) << edition << true << false;
-        QTest::addRow("%s, recording no longer protected", name) << edition << false << true;
-        QTest::addRow("%s, both", name) << edition << true << true;
+        QTest::addRow("%s, store full", name) << edition << true << false << false;
+        QTest::addRow("%s, recording no longer protected", name)
+            << edition << false << true << false;
+        QTest::addRow("%s, both", name) << edition << true << true << false;
+        QTest::addRow("%s, disk behind", name) << edition << false << false << true;
+        QTest::addRow("%s, disk behind, then all others", name) << edition << true << true << true;
     }
 }
 
-// Each notice is told once; two share the notice's place and still fit.
+// Each notice is told once; two share the notice's place and still fit; the
+// disk's being behind gives way to the end of the protection.
 void TestStatusFrm::noticesShowAndFit()
 {
     QFETCH(Edition, edition);
     QFETCH(bool, storeFull);
     QFETCH(bool, unprotected);
+    QFETCH(bool, diskBehind);
     Panel panel(edition);
     panel.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.frm.get()));
@@ -392,6 +398,13 @@ void TestStatusFrm::noticesShowAndFit()
 
     const QString reason = QStringLiteral("No space left on device");
     QStringList expected;
+    if (diskBehind) {
+        panel.frm->showDiskBehind();
+        panel.frm->showDiskBehind();
+        // Told in vain once the recording is no longer kept on disk at all.
+        if (!unprotected)
+            expected << lang::text(lang::TXT_RECOVERY_BEHIND, edition);
+    }
     if (unprotected) {
         panel.frm->showUnprotected(reason);
         panel.frm->showUnprotected(reason);
@@ -410,7 +423,7 @@ void TestStatusFrm::noticesShowAndFit()
             QVERIFY2(!other->geometry().intersects(notice->geometry()),
                      qPrintable(other->objectName()));
     }
-    if (storeFull && unprotected) {
+    if (storeFull && unprotected && !diskBehind) {
         const QString name = QStringLiteral("statusfrm-notices-%1.png")
                                  .arg(QString::fromLatin1(lang::editionName(edition)));
         panel.frm->grab().save(QDir(QStringLiteral(METER_ARTIFACTS_DIR)).filePath(name));

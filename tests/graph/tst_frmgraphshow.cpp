@@ -7,9 +7,11 @@
 #include <QAbstractItemView>
 #include <QBackingStore>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QtTest>
 
 #include <cmath>
@@ -50,6 +52,7 @@ class TestFrmGraphShow : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void startsWithTheDesignState();
     void firstSampleSetsStartTimeOnly();
     void scrollBarFollowsTheCount_data();
@@ -66,6 +69,13 @@ private slots:
     void plotImageHasTheScreensFormatAndRatio();
     void renderWindows();
 };
+
+void TestFrmGraphShow::initTestCase()
+{
+    // A blinking text cursor repaints on its own; the repaint checks count
+    // only what a new sample changes.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
+}
 
 void TestFrmGraphShow::startsWithTheDesignState()
 {
@@ -284,6 +294,7 @@ void TestFrmGraphShow::followingRepaintsOnlyTheNewSegment()
     repaintChanged();
     PaintRecorder recorder;
     recorder.watchAll(&rig.window);
+    waitUntilPaintsStop(recorder);
 
     rig.feed(301, wave);
     repaintChanged();
@@ -322,6 +333,7 @@ void TestFrmGraphShow::heldFullScreenRepaintsOnlyTheCount()
     const QImage held = rig.window.plotImage();
     PaintRecorder recorder;
     recorder.watchAll(&rig.window);
+    waitUntilPaintsStop(recorder);
 
     rig.feed(1001, wave);
     repaintChanged();

@@ -263,10 +263,19 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
     QVERIFY2(sink.texts.isEmpty(), qPrintable(sink.texts.join(QLatin1Char(' '))));
     QCOMPARE(window.plotImage(), before);
 
+    // The page is there once the backend has written the PDF's end and the
+    // queue holds no job any more; a busy machine may take its time.
     QString pdf;
+    const auto pdfComplete = [&pdf] {
+        QFile file(pdf);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const bool ended = file.readAll().trimmed().endsWith("%%EOF");
+        return ended && run(QStringLiteral("lpstat"), {QStringLiteral("-o")}).trimmed().isEmpty();
+    };
     QElapsedTimer waited;
     waited.start();
-    while (pdf.isEmpty() && waited.elapsed() < 60000) {
+    while ((pdf.isEmpty() || !pdfComplete()) && waited.elapsed() < 60000) {
         QTest::qWait(200);
         for (const QString& file : pdfFiles()) {
             if (!pdfsBefore.contains(file))
@@ -274,7 +283,7 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
         }
     }
     QVERIFY2(!pdf.isEmpty(), "no page came out of the PDF printer within 60 s");
-    QTest::qWait(500); // the backend may still be closing the file
+    QVERIFY2(pdfComplete(), "the printed page was not complete within 60 s");
     const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
 
     const QString stem = m_dir.filePath(QStringLiteral("page"));

@@ -11,6 +11,7 @@
 #include "testclock.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -73,6 +74,10 @@ struct Rig
         store.initialiseStore();
         QObject::connect(&link, &MeterLink::frameReceived, &recording,
                          &model::Recording::takeFrame);
+        sinceFrame.start();
+        QObject::connect(&link, &MeterLink::frameReceived, [this] { sinceFrame.restart(); });
+        QObject::connect(&link, &MeterLink::offline,
+                         [this] { offlineAfterMs << sinceFrame.elapsed(); });
     }
     SimulatedMeter& plugIn(int seed)
     {
@@ -106,7 +111,8 @@ struct Rig
     SampleStore store{clock};
     model::Recording recording{store};
     MeterLink link{makeSystemSerialControl()};
-    QSignalSpy offline{&link, &MeterLink::offline};
+    QElapsedTimer sinceFrame;
+    QList<qint64> offlineAfterMs; // each "OFF" "LINE": ms after the frame before it
     PortWatcher* watcher = nullptr;
 };
 
@@ -136,13 +142,16 @@ void TestReconnect::meterComingBackAtTheSamePathKeepsEverySample()
         QVERIFY(eventwait::runUntil([&] { return rig.link.state() == LinkState::Closed; }, 2500));
         QCOMPARE(rig.watcher->state(), PortWatcher::State::Searching);
         const int kept = rig.store.count();
-        // The watchdog runs on: the display goes off-line 4 s after the last frame, not now.
-        QCOMPARE(rig.offline.count(), 0);
-        QVERIFY(rig.link.isOfflineArmed());
+        // The watchdog runs on: the display goes off-line 4 s after the last
+        // frame, never sooner, however long a busy machine took to get here.
+        QVERIFY(rig.link.isOfflineArmed() || !rig.offlineAfterMs.isEmpty());
         rig.link.sendKey(key::holdZero); // a key press on the closed port
         eventwait::runFor(1200);
         QCOMPARE(rig.link.state(), LinkState::Closed);
         QCOMPARE(rig.store.count(), kept);
+        for (const qint64 after : rig.offlineAfterMs)
+            QVERIFY2(after >= MeterLink::timerOfflineInterval - 50,
+                     qPrintable(QStringLiteral("off line %1 ms after a frame").arg(after)));
 
         QVERIFY(!rig.plugIn(cycle + 1).portName().isEmpty());
     }

@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWaitCondition>
 
 #include <algorithm>
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <limits>
@@ -84,27 +87,85 @@ QByteArray reportBytes(const model::SampleStore& store, const output::OutputForm
     return file.commit() ? readAll(path) : QByteArray();
 }
 
+// The test's monotonic clock, read by the writer thread.
+using TestTime = std::atomic<qint64>;
+
 // The system's own syncs, each noted with the writer's time; a set reason
-// makes the disk refuse them, as a failing disk does.
+// makes the disk refuse them, as a failing disk does. Called on the writer
+// thread.
 class NotedDiskSync : public output::SystemDiskSync
 {
 public:
-    explicit NotedDiskSync(const qint64& now) : m_now(now) {}
-    QList<qint64> dataSyncs;
-    QString refusal;
+    explicit NotedDiskSync(const TestTime& now) : m_now(now) {}
+
+    QList<qint64> dataSyncs() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_dataSyncs;
+    }
+    void refuse(const QString& reason)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_refusal = reason;
+    }
 
     bool syncData(QFileDevice& file, QString* reason) override
     {
-        if (!refusal.isEmpty()) {
-            *reason = refusal;
-            return false;
+        {
+            const QMutexLocker lock(&m_mutex);
+            if (!m_refusal.isEmpty()) {
+                *reason = m_refusal;
+                return false;
+            }
+            m_dataSyncs << m_now;
         }
-        dataSyncs << m_now;
         return SystemDiskSync::syncData(file, reason);
     }
 
 private:
-    const qint64& m_now;
+    const TestTime& m_now;
+    mutable QMutex m_mutex;
+    QList<qint64> m_dataSyncs;
+    QString m_refusal;
+};
+
+// The system's own syncs, each held at a gate until the test opens it (or,
+// so that a writer that made its caller wait fails rather than hangs, until
+// a minute has passed). Called on the writer thread.
+class GatedDiskSync : public output::SystemDiskSync
+{
+public:
+    void setOpen(bool open)
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_open = open;
+        m_changed.wakeAll();
+    }
+    // A sync waits at the closed gate.
+    bool held() const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_held;
+    }
+
+    bool syncData(QFileDevice& file, QString* reason) override
+    {
+        {
+            QMutexLocker lock(&m_mutex);
+            QDeadlineTimer deadline(60000);
+            m_held = !m_open;
+            while (!m_open && !deadline.hasExpired())
+                m_changed.wait(&m_mutex, deadline);
+            m_held = false;
+        }
+        return SystemDiskSync::syncData(file, reason);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QWaitCondition m_changed;
+    bool m_open = true;
+    bool m_held = false;
 };
 
 } // namespace
@@ -123,6 +184,7 @@ private slots:
     void writerSyncsOnScheduleWhenFullAndAtClose();
     void failingDiskEndsProtectionOnceAndKeepsWholeLines_data();
     void failingDiskEndsProtectionOnceAndKeepsWholeLines();
+    void fullQueueIsToldOnceAndItsLinesFollowLater();
 };
 
 void TestRecoveryFile::fileIsTheExportAndGivesTheStoreBack_data()
@@ -232,53 +294,75 @@ void TestRecoveryFile::readerTakesEveryWholeLine_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Kind>("kind");
     QTest::addColumn<int>("samples");
-    QTest::addColumn<qint64>("usedLength");
+    QTest::addColumn<qint64>("usedLength"); // -1: every byte
     QTest::addColumn<bool>("linesLeftOut");
     QTest::addColumn<Edition>("edition");
+    QTest::addColumn<int>("leftOut"); // whole lines left out
 
     const QByteArray three = header() + lines(1, 3);
     const qint64 one = header().size() + sampleLine(1).size();
     QTest::newRow("whole lines") << three << Kind::recording << 3 << qint64(three.size()) << false
-                                 << Edition::English;
+                                 << Edition::English << 0;
     QTest::newRow("torn last line") << three + "4,\"12/24/2010\",\"10:3" << Kind::recording << 3
-                                    << qint64(three.size()) << false << Edition::English;
+                                    << qint64(three.size()) << false << Edition::English << 0;
     QTest::newRow("last line torn where it still reads as numbers")
         << three + sampleLine(4).left(sampleLine(4).size() - 3) << Kind::recording << 3
-        << qint64(three.size()) << false << Edition::English;
+        << qint64(three.size()) << false << Edition::English << 0;
     QTest::newRow("empty file") << QByteArray() << Kind::recording << 0 << qint64(0) << false
-                                << Edition::English;
+                                << Edition::English << 0;
     QTest::newRow("header torn by a crash")
-        << header().left(9) << Kind::recording << 0 << qint64(0) << false << Edition::English;
+        << header().left(9) << Kind::recording << 0 << qint64(0) << false << Edition::English << 0;
     QTest::newRow("header only") << header() << Kind::recording << 0 << qint64(header().size())
-                                 << false << Edition::English;
+                                 << false << Edition::English << 0;
     QTest::newRow("German export")
         << header(Edition::German) + sampleLine(1) << Kind::recording << 1
-        << qint64(header(Edition::German).size() + sampleLine(1).size()) << false
-        << Edition::German;
+        << qint64(header(Edition::German).size() + sampleLine(1).size()) << false << Edition::German
+        << 0;
     QTest::newRow("another program's text")
         << QByteArray("[Desktop Entry]\r\nName=x\r\n") << Kind::otherKind << 0 << qint64(0) << false
-        << Edition::English;
+        << Edition::English << 0;
     QTest::newRow("another program's file without a line end")
         << QByteArray("PK\x03\x04\x14\x00", 6) << Kind::otherKind << 0 << qint64(0) << false
-        << Edition::English;
+        << Edition::English << 0;
     QByteArray unixLines = three;
     unixLines.replace("\r\n", "\n");
     QTest::newRow("export lines re-saved with LF ends")
-        << unixLines << Kind::otherKind << 0 << qint64(0) << false << Edition::English;
+        << unixLines << Kind::otherKind << 0 << qint64(0) << false << Edition::English << 0;
     QTest::newRow("a line changed by hand")
         << header() + sampleLine(1) + "2,oops\r\n" + sampleLine(3) << Kind::recording << 1 << one
-        << true << Edition::English;
+        << true << Edition::English << 2;
     QTest::newRow("a line missing") << header() + sampleLine(1) + sampleLine(3) << Kind::recording
-                                    << 1 << one << true << Edition::English;
+                                    << 1 << one << true << Edition::English << 1;
     QTest::newRow("a value that is not finite")
         << header() + sampleLine(1) + sampleLine(2, "inf") << Kind::recording << 1 << one << true
-        << Edition::English;
+        << Edition::English << 1;
     QTest::newRow("a blank line") << header() + sampleLine(1) + "\r\n" + sampleLine(2)
-                                  << Kind::recording << 1 << one << true << Edition::English;
+                                  << Kind::recording << 1 << one << true << Edition::English << 2;
     const QByteArray full = header() + lines(1, model::SampleStore::capacity);
     QTest::newRow("more lines than the store holds")
         << full + sampleLine(model::SampleStore::capacity + 1) << Kind::recording
-        << model::SampleStore::capacity << qint64(full.size()) << true << Edition::English;
+        << model::SampleStore::capacity << qint64(full.size()) << true << Edition::English << 1;
+    const QByteArray bad = header() + sampleLine(1);
+    const qint64 badUsed = header().size() + sampleLine(1).size();
+    QTest::newRow("a date with markup, no user's format gives")
+        << bad + "2,\"<b>12/24/2010</b>\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n" + sampleLine(3)
+        << Kind::recording << 1 << badUsed << true << Edition::English << 2;
+    QTest::newRow("a time with a control character")
+        << bad + "2,\"12/24/2010\",\"10:30:15\tAM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("a date longer than any format gives")
+        << bad + "2,\"" + QByteArray(65, '1') + "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("a date of 2 MB")
+        << bad + "2,\"" + QByteArray(2 * 1024 * 1024, '1') +
+               "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    QTest::newRow("dates and times in other users' formats")
+        << header() + "1,\"24.12.2010\",\"10:30:15\",1.5,20.5,3.25,0.38\r\n" +
+               output::encoded(u"2,\"24 Ara 2010 Cuma\",\"ÖS 10:30:15\",1.5,20.5,3.25,0.38\r\n",
+                               CodePage::windows1252) +
+               "3,\"2010-12-24\",\"10.30.15 ??\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 3 << qint64(-1) << false << Edition::English << 0;
 }
 
 void TestRecoveryFile::readerTakesEveryWholeLine()
@@ -289,19 +373,23 @@ void TestRecoveryFile::readerTakesEveryWholeLine()
     QFETCH(qint64, usedLength);
     QFETCH(bool, linesLeftOut);
     QFETCH(Edition, edition);
+    QFETCH(int, leftOut);
 
     const RecoveredRecording recording = output::parseRecoveryFile(bytes, CodePage::windows1252);
     QCOMPARE(recording.kind, kind);
     QCOMPARE(int(recording.samples.size()), samples);
-    QCOMPARE(recording.usedLength, usedLength);
+    QCOMPARE(recording.usedLength, usedLength < 0 ? qint64(bytes.size()) : usedLength);
     QCOMPARE(recording.linesLeftOut, linesLeftOut);
+    QCOMPARE(recording.linesLeftOutCount, leftOut);
     if (kind == RecoveredRecording::Kind::recording)
         QCOMPARE(recording.edition, edition);
     for (int k = 0; k < samples; ++k) {
         const output::RecoveredSample& sample = recording.samples[std::size_t(k)];
         QCOMPARE(sample.value, (std::array<double, 4>{1.5, 20.5, 3.25, 0.38}));
-        QCOMPARE(sample.date, QStringLiteral("12/24/2010"));
-        QCOMPARE(sample.time, QStringLiteral("10:30:15 AM"));
+        if (usedLength >= 0) {
+            QCOMPARE(sample.date, QStringLiteral("12/24/2010"));
+            QCOMPARE(sample.time, QStringLiteral("10:30:15 AM"));
+        }
     }
 }
 
@@ -395,28 +483,34 @@ void TestRecoveryFile::syncScheduleForcesLinesOutWithinTheInterval()
 void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
 {
     QTemporaryDir dir;
-    qint64 now = 0;
+    TestTime now = 0;
     NotedDiskSync disk(now);
     TestClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
-    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk, [&now] { return now; });
+    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk,
+                                      [&now] { return now.load(); });
     QVERIFY(writer.create(dir.filePath(QStringLiteral("recovery.csv"))));
+    // Each step is carried out by the writer thread before the clock moves on.
     const auto sampleAt = [&](qint64 at) {
         now = at;
         record(store, clock, 1);
         writer.catchUp();
+        writer.flush();
+    };
+    const auto syncIfDueAt = [&](qint64 at) {
+        now = at;
+        writer.syncIfDue();
+        writer.flush();
     };
     sampleAt(100);
-    now = 1999;
-    writer.syncIfDue();
-    now = 2000;
-    writer.syncIfDue();
+    syncIfDueAt(1999);
+    syncIfDueAt(2000);
     sampleAt(5000);
     sampleAt(5100);
     now = 5200;
     writer.close();
-    QCOMPARE(disk.dataSyncs, (QList<qint64>{0, 2000, 5000, 5200}));
+    QCOMPARE(disk.dataSyncs(), (QList<qint64>{0, 2000, 5000, 5200}));
 
     // The sample that fills the store goes out at once; nothing follows it.
     now = 6000;
@@ -425,7 +519,7 @@ void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
     QVERIFY(writer.create(dir.filePath(QStringLiteral("full.csv"))));
     sampleAt(6100);
     QVERIFY(store.isFull());
-    QCOMPARE(disk.dataSyncs.mid(4), (QList<qint64>{6000, 6100}));
+    QCOMPARE(disk.dataSyncs().mid(4), (QList<qint64>{6000, 6100}));
 
     // The timer does the due sync by itself.
     store.initialiseStore();
@@ -433,7 +527,7 @@ void TestRecoveryFile::writerSyncsOnScheduleWhenFullAndAtClose()
     QVERIFY(writer.create(dir.filePath(QStringLiteral("timer.csv"))));
     sampleAt(8190);
     now = 8200;
-    QTRY_COMPARE(disk.dataSyncs.last(), qint64(8200));
+    QTRY_COMPARE(disk.dataSyncs().last(), qint64(8200));
 }
 
 namespace {
@@ -478,13 +572,14 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
                   "covers a full disk");
     }
     const QString path = QDir(folder).filePath(QStringLiteral("recovery.csv"));
-    qint64 now = 0;
+    TestTime now = 0;
     NotedDiskSync disk(now);
     TestClock clock;
     model::SampleStore store(clock);
     store.initialiseStore();
     record(store, clock, 20);
-    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk, [&now] { return now; });
+    output::RecoveryFileWriter writer(store, output::OutputFormat(), disk,
+                                      [&now] { return now.load(); });
     QSignalSpy lost(&writer, &output::RecoveryFileWriter::protectionLost);
     QVERIFY(writer.create(path));
 
@@ -502,7 +597,7 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         QVERIFY(QDir(folder).removeRecursively());
         break;
     case Failure::syncRefused:
-        disk.refusal = reason;
+        disk.refuse(reason);
         break;
     case Failure::fullTmpfs:
         break;
@@ -513,6 +608,8 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         record(store, clock, 1);
         writer.catchUp();
         writer.syncIfDue();
+        // The writer thread has done both before the failure is looked for.
+        writer.flush();
         if (failedAt == 0 && !lost.isEmpty())
             failedAt = store.count();
     }
@@ -538,6 +635,47 @@ void TestRecoveryFile::failingDiskEndsProtectionOnceAndKeepsWholeLines()
         QCOMPARE(recording.samples[std::size_t(k - 1)].value, store.record(k).value);
     QCOMPARE(writer.samplesWritten(), kept);
     QCOMPARE(store.count(), failedAt + 50);
+}
+
+// The disk held up while samples keep coming into a small queue: no append
+// waits for it, the full queue is told once, and once the disk goes on the
+// lines that found no room follow by themselves.
+void TestRecoveryFile::fullQueueIsToldOnceAndItsLinesFollowLater()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("recovery.csv"));
+    TestTime now = 0;
+    GatedDiskSync disk;
+    TestClock clock;
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    output::RecoveryFileWriter writer(
+        store, output::OutputFormat(), disk, [&now] { return now.load(); }, 1024);
+    QSignalSpy behind(&writer, &output::RecoveryFileWriter::fellBehind);
+    QSignalSpy lost(&writer, &output::RecoveryFileWriter::protectionLost);
+    QVERIFY(writer.create(path));
+
+    disk.setOpen(false);
+    // Due at once: the first line's sync waits at the gate.
+    now = 5000;
+    record(store, clock, 1);
+    writer.catchUp();
+    QTRY_VERIFY(disk.held());
+    for (int k = 0; k < 300; ++k) {
+        record(store, clock, 1);
+        writer.catchUp();
+    }
+    QVERIFY2(disk.held(), "an append waited for the disk");
+    QCOMPARE(behind.size(), 1);
+
+    disk.setOpen(true);
+    const QByteArray all =
+        exportBytes(store, output::OutputFormat(), dir.filePath(QStringLiteral("e.csv")));
+    QTRY_COMPARE_WITH_TIMEOUT(readAll(path), all, 20000);
+    writer.close();
+    QCOMPARE(readAll(path), all);
+    QCOMPARE(behind.size(), 1);
+    QVERIFY(lost.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryFile)

@@ -154,6 +154,7 @@ void TestWinFile::writerKeepsEverySampleAndCarriesOn()
         writer.catchUp();
         writer.syncIfDue();
         QVERIFY2(writer.isProtecting(), qPrintable(writer.errorString()));
+        writer.flush(); // the writer thread has handed every line to the system
         QCOMPARE(writer.samplesWritten(), 5);
         QCOMPARE(lost.count(), 0);
     }

@@ -90,6 +90,18 @@ for face in "Liberation Sans|Bold" "Liberation Sans|Italic" "Liberation Serif|Re
 done
 ok "Depends brings the faces: ${depended[*]}"
 
+# --- Qt's own texts in the editions' languages ------------------------------
+# The German and Turkish editions load qtbase_de and qtbase_tr
+# (app/qttranslations.cpp) for the buttons of their message boxes.
+[[ "$depends" == *qt6-translations-l10n* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
+if [ "$(dpkg-query -W -f='${Status}' qt6-translations-l10n 2>/dev/null)" = "install ok installed" ]; then
+    for qm in qtbase_de.qm qtbase_tr.qm; do
+        dpkg-query -L qt6-translations-l10n | grep -q "/$qm\$" ||
+            fail "qt6-translations-l10n does not bring $qm"
+    done
+    ok "Depends brings Qt's German and Turkish texts"
+fi
+
 # --- its contents ----------------------------------------------------------
 dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/contents"
 expected=(./usr/bin/meter

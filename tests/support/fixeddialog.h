@@ -15,6 +15,7 @@ public:
     void setTitle(const QString&) override {}
     void setFilter(const QString&) override {}
     QString showSave() override { return m_path; }
+    void setPath(const QString& path) { m_path = path; }
 
 private:
     QString m_path;

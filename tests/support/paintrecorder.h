@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QMap>
 #include <QObject>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // Records the paint events that reach the widgets it watches, by object name.
@@ -41,4 +43,18 @@ inline void repaintChanged()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// Waits, up to 5 s, until the watched widgets no longer repaint on their own
+// (a window system that exposes a window again late on a busy machine), then
+// forgets what was painted. Text cursors should not blink meanwhile.
+inline void waitUntilPaintsStop(PaintRecorder& recorder)
+{
+    QDeadlineTimer deadline(5000);
+    do {
+        recorder.clear();
+        QTest::qWait(100);
+        repaintChanged();
+    } while (!recorder.painted().isEmpty() && !deadline.hasExpired());
+    recorder.clear();
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class QFile;
+
+namespace output {
+
+// The file operations of the program's own data folder, which someone else
+// with write access to it may have filled with links, pipes or devices.
+// Nothing here follows a link at the last part of a path, blocks on a FIFO or
+// device, or truncates what it did not create; new files are the user's alone
+// (0600), whatever the umask. One platform's calls sit behind each function.
+namespace privatefiles {
+
+// Which file a path or an open file is: device and inode.
+struct FileId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool valid = false;
+    bool operator==(const FileId& other) const
+    {
+        return valid && other.valid && device == other.device && inode == other.inode;
+    }
+};
+
+enum class OpenResult {
+    opened,
+    missing,    // nothing at the path
+    notRegular, // a link, a FIFO, a device, a folder ...: left alone
+    failed,     // a regular file that could not be opened; reason says why
+};
+
+// Opens the regular file at path on file (QIODevice::ReadOnly, or ReadWrite
+// when forWriting). A file opened for writing is made the user's alone.
+OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason);
+
+// Creates a new file at path for writing, the user's alone; fails when
+// anything, even a dangling link, is at path.
+bool createNew(const QString& path, QFile& file, QString* reason);
+
+// Renames from to to, unless something (even a dangling link) is at to;
+// then taken is set and nothing changes.
+bool renameNew(const QString& from, const QString& to, bool* taken, QString* reason);
+
+// Removes the entry at path itself (a link, never its target) if it is no
+// folder; true when nothing is there afterwards.
+bool removeEntry(const QString& path);
+
+// The file that is at path itself (a link, not its target); invalid when none.
+FileId idOfPath(const QString& path);
+// The file that file has open; invalid when none.
+FileId idOfOpen(const QFile& file);
+
+// Whether nothing, or a regular file, is at path itself (no link, no FIFO ...).
+bool nothingOrRegular(const QString& path);
+
+// Makes the folder at path with its missing parents; the folder itself, when
+// it is made here, is the user's alone (0700). True when a folder is there.
+bool makeFolder(const QString& path);
+
+} // namespace privatefiles
+} // namespace output
