@@ -318,6 +318,7 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     QVERIFY2(answer(lang::text(lang::TXT_MSG_TITLE), {"y"}), "the question stayed");
     window = waitForWindow(QStringLiteral("METER"), 120000);
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
+    const auto lookAtTheEnd = qScopeGuard([this] { screenshot(QStringLiteral("wine-recovered")); });
     QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(kept.samples.size()), 60000);
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.read(kept.usedLength), keptBytes);
