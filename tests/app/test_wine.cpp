@@ -319,9 +319,20 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     window = waitForWindow(QStringLiteral("METER"), 120000);
     QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
     const auto lookAtTheEnd = qScopeGuard([this] { screenshot(QStringLiteral("wine-recovered")); });
-    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(kept.samples.size()), 60000);
-    QVERIFY(keptFile.open(QIODevice::ReadOnly));
-    QCOMPARE(keptFile.read(kept.usedLength), keptBytes);
+    // The recording goes on after the given-back samples, in the recovery
+    // file of a free slot: the first, unless the killed run's lock looks alive
+    // (under Wine a new session may give the new program the killed one's
+    // process number).
+    const auto goesOnAfterTheKept = [&] {
+        for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
+            QFile file(RecordingGuard::slotPath(dataFolder(), slot));
+            if (file.open(QIODevice::ReadOnly) && file.size() > kept.usedLength &&
+                file.read(kept.usedLength) == keptBytes)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(goesOnAfterTheKept(), 60000);
 }
 
 QTEST_GUILESS_MAIN(TestWine)
