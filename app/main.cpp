@@ -15,6 +15,9 @@
 #include "systemgraphprinter.h"
 #include "systemserialcontrol.h"
 #include "userformats.h"
+#ifdef Q_OS_WIN
+#include "windowsformats.h"
+#endif
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -31,7 +34,11 @@ int main(int argc, char** argv)
 
     // The user's formats are read once: the clock's texts, the numbers and the
     // files follow them for the whole run.
+#ifdef Q_OS_WIN
+    const model::WindowsFormats formats;
+#else
     const model::LocaleFormats formats;
+#endif
     model::SystemClock clock(formats);
 
     const output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
@@ -97,10 +104,11 @@ int main(int argc, char** argv)
     mainform.show();
 
     // Last, the link: a failure is shown over the panels and ends the program.
+    const QString meterPort = qEnvironmentVariable("METER_PORT");
 #ifdef Q_OS_WIN
-    const meterlink::RegistryPortLookup lookup;
+    const meterlink::RegistryPortLookup lookup(meterPort);
 #else
-    const meterlink::SysfsPortLookup lookup(QString::fromLocal8Bit(qgetenv("METER_PORT")));
+    const meterlink::SysfsPortLookup lookup(meterPort);
 #endif
     if (!startLink(lookup, link, messages))
         return guard.isTerminating() ? 0 : 1;

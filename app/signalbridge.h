@@ -2,6 +2,9 @@
 
 #include <QObject>
 
+#include <memory>
+
+class QAbstractNativeEventFilter;
 class QSocketNotifier;
 
 // Turns the signals that ask a program to end (SIGTERM from a logout or a
@@ -13,8 +16,11 @@ class QSocketNotifier;
 // ignored when the bridge was made (nohup, a background job) stays ignored.
 // SIGXFSZ is ignored as well, so that a file size limit fails a write with an
 // error instead of ending the program. At most one bridge exists at a time;
-// its destruction puts the former dispositions back. A no-op where the system
-// has no such signals.
+// its destruction puts the former dispositions back.
+// On Windows, where no such signals come, the end of the user's session does
+// the same: WM_QUERYENDSESSION is agreed to at once, and WM_ENDSESSION emits
+// terminationRequested(SIGTERM) before the handler returns, since the system
+// may end the process right after it.
 class SignalBridge : public QObject
 {
     Q_OBJECT
@@ -31,4 +37,5 @@ private:
     void readPipe();
 
     QSocketNotifier* m_notifier = nullptr;
+    std::unique_ptr<QAbstractNativeEventFilter> m_sessionEnd;
 };

@@ -31,6 +31,22 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${_meter_packaging}/70-meter.rules DESTINATION ${METER_UDEV_RULES_DIR})
 
+# The copyright file, the changelog and the manual page where Debian wants
+# them; the last two compressed as Debian compresses them (no name, no time).
+install(FILES ${_meter_packaging}/debian/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(_meter_doc debian/changelog meter.1)
+    get_filename_component(_meter_doc_name ${_meter_doc} NAME)
+    set(_meter_doc_gz ${CMAKE_BINARY_DIR}/packaging/${_meter_doc_name}.gz)
+    add_custom_command(OUTPUT ${_meter_doc_gz}
+        COMMAND sh -c "gzip -9n -c '${_meter_packaging}/${_meter_doc}' > '${_meter_doc_gz}'"
+        DEPENDS ${_meter_packaging}/${_meter_doc}
+        VERBATIM)
+endforeach()
+add_custom_target(meter_docs ALL DEPENDS
+    ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${CMAKE_BINARY_DIR}/packaging/meter.1.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_BINARY_DIR}/packaging/meter.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
 # Maintainer scripts must be executable inside the package, whatever mode the
 # checkout gave them.
 configure_file(${_meter_packaging}/postinst ${CMAKE_BINARY_DIR}/packaging/postinst COPYONLY

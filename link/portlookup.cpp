@@ -100,8 +100,16 @@ QString SysfsPortLookup::deviceIdentity(const QString& portName) const
 }
 
 #ifdef Q_OS_WIN
+RegistryPortLookup::RegistryPortLookup(QString meterPort) : m_meterPort(std::move(meterPort)) {}
+
 QString RegistryPortLookup::deviceIdentity(const QString& portName) const
 {
+    if (!m_meterPort.isEmpty()) {
+        QString device = portName;
+        if (device.startsWith(QLatin1String("\\\\.\\")))
+            device.remove(0, 4);
+        return dosDeviceExists(device.toLocal8Bit().constData()) ? portName : QString();
+    }
     const PortLookupResult found = findPort();
     return found.status == PortLookupResult::Found && found.portName == portName ? portName
                                                                                  : QString();
@@ -109,6 +117,8 @@ QString RegistryPortLookup::deviceIdentity(const QString& portName) const
 
 PortLookupResult RegistryPortLookup::findPort() const
 {
+    if (!m_meterPort.isEmpty())
+        return {PortLookupResult::Found, m_meterPort, QString()};
     const RegistryLookup lookup = lookupSerialcommRegistry();
     PortLookupResult result;
     switch (lookup.status) {

@@ -44,4 +44,10 @@ RegistryLookup lookupSerialcommRegistry()
     return lookup;
 }
 
+bool dosDeviceExists(const char* name)
+{
+    char target[512];
+    return QueryDosDeviceA(name, target, sizeof target) > 0;
+}
+
 } // namespace meterlink

@@ -13,4 +13,7 @@ struct RegistryLookup
 
 RegistryLookup lookupSerialcommRegistry();
 
+// Whether the system knows a device of this name now ("COM5").
+bool dosDeviceExists(const char* name);
+
 } // namespace meterlink

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#ifdef Q_OS_WIN
+#include "winfile.h"
+#endif
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstring>
@@ -35,6 +38,9 @@ bool SystemDiskSync::syncData(QFileDevice& file, QString* reason)
             *reason = systemReason(errno);
         return false;
     }
+#elif defined(Q_OS_WIN)
+    if (!winfile::flush(file, reason))
+        return false;
 #endif
     return true;
 }

@@ -22,8 +22,9 @@ public:
     virtual bool syncFolder(const QString& folder, QString* reason) = 0;
 };
 
-// The operating system's own: fdatasync and fsync where the system has them;
-// elsewhere the file's own flush.
+// The operating system's own: fdatasync and fsync on Linux; FlushFileBuffers
+// on Windows, whose renames of the recovery file are written through, so that
+// a folder needs nothing there.
 class SystemDiskSync : public DiskSync
 {
 public:

@@ -1,5 +1,9 @@
 #include "privatefiles.h"
 
+#ifdef Q_OS_WIN
+#include "winfile.h"
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -186,8 +190,9 @@ bool makeFolder(const QString& path)
 
 #else
 
-// Other systems: Qt's own calls, which follow links; to be replaced by the
-// system's own that do not.
+// Other systems: Qt's own calls, which follow links, except on Windows where
+// the Win32 calls of winfile open and identify the files without following
+// reparse points.
 
 OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason)
 {
@@ -196,6 +201,10 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
         return OpenResult::missing;
     if (info.isSymLink() || !info.isFile())
         return OpenResult::notRegular;
+#ifdef Q_OS_WIN
+    if (forWriting)
+        return winfile::openExisting(file, path, reason) ? OpenResult::opened : OpenResult::failed;
+#endif
     file.setFileName(path);
     if (!file.open((forWriting ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
                    QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
@@ -207,6 +216,9 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
 
 bool createNew(const QString& path, QFile& file, QString* reason)
 {
+#ifdef Q_OS_WIN
+    return winfile::createNew(file, path, reason);
+#endif
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         *reason = file.errorString();
@@ -230,6 +242,20 @@ bool removeEntry(const QString& path)
     return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
+#ifdef Q_OS_WIN
+// The index alone: Wine reports no volume for a file renamed while open.
+FileId idOfPath(const QString& path)
+{
+    const quint64 index = winfile::indexOfPath(path);
+    return {0, index, index != 0};
+}
+
+FileId idOfOpen(const QFile& file)
+{
+    const quint64 index = winfile::indexOfOpen(file);
+    return {0, index, index != 0};
+}
+#else
 FileId idOfPath(const QString&)
 {
     return {};
@@ -239,6 +265,7 @@ FileId idOfOpen(const QFile&)
 {
     return {};
 }
+#endif
 
 bool nothingOrRegular(const QString& path)
 {

@@ -3,6 +3,9 @@
 #include "disksync.h"
 #include "privatefiles.h"
 #include "recoverylog.h"
+#ifdef Q_OS_WIN
+#include "winfile.h"
+#endif
 
 #include <QFileInfo>
 
@@ -13,14 +16,17 @@
 namespace output {
 namespace {
 
-// Puts from in the place of to, replacing it in one step where the system can.
-bool replaceFile(const QString& from, const QString& to)
+// Puts from in the place of to, replacing it in one step; reason says why not.
+bool replaceFile(const QString& from, const QString& to, QString* reason)
 {
-#ifdef Q_OS_UNIX
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#ifdef Q_OS_WIN
+    // The temporary file is still open: only MoveFileEx renames it then.
+    return winfile::replace(from, to, reason);
 #else
-    QFile::remove(to);
-    return QFile::rename(from, to);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 #endif
 }
 
@@ -65,8 +71,8 @@ bool RecoveryFile::create(const QString& path, const QByteArray& bytes, int samp
         privatefiles::removeEntry(temporary);
         return false;
     }
-    if (!replaceFile(temporary, path)) {
-        fail(QString::fromLocal8Bit(std::strerror(errno)));
+    if (!replaceFile(temporary, path, &reason)) {
+        fail(reason);
         privatefiles::removeEntry(temporary);
         return false;
     }

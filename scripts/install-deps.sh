@@ -3,14 +3,20 @@
 # generates the locales they check. Uses sudo when not run as root; installs
 # nothing when everything is there already.
 #   install-deps.sh run    building, running and packaging (scripts/packages-run.txt)
-#   install-deps.sh test   that and the tests (scripts/packages-test.txt on top)
+#   install-deps.sh test   that and the tests (scripts/packages-test.txt on top, with
+#                          what the Windows edition's build and installer need)
+#   install-deps.sh cross-qt   building Qt for Windows (scripts/packages-cross-qt.txt)
+#   install-deps.sh windows    that and the Windows editions' installers
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
 case "${1:-}" in
 run) lists=("$here/packages-run.txt") ;;
-test) lists=("$here/packages-run.txt" "$here/packages-test.txt") ;;
-*) echo "usage: $0 run|test" >&2; exit 2 ;;
+test) lists=("$here/packages-run.txt" "$here/packages-cross-qt.txt" "$here/packages-windows.txt"
+    "$here/packages-test.txt") ;;
+cross-qt) lists=("$here/packages-cross-qt.txt") ;;
+windows) lists=("$here/packages-run.txt" "$here/packages-cross-qt.txt" "$here/packages-windows.txt") ;;
+*) echo "usage: $0 run|test|cross-qt|windows" >&2; exit 2 ;;
 esac
 
 as_root() {
@@ -25,8 +31,10 @@ for package in "${wanted[@]}"; do
 done
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
+    # Another apt on the machine holds the lock for a while at most: wait for it.
+    as_root apt-get update -qq -o DPkg::Lock::Timeout=900
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        -o DPkg::Lock::Timeout=900 \
         "${missing[@]}" >/dev/null
 fi
 

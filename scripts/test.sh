@@ -48,6 +48,45 @@ run_suite() { # name, cmake arguments...
     return $clean
 }
 
+# count_ctest LOG: adds the closing line of a ctest run to the totals; false
+# when it has none.
+count_ctest() {
+    local line failed total
+    line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+    [ -n "$line" ] || { failed_total=$((failed_total + 1)); return 1; }
+    failed=$(echo "$line" | sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+    total=$(echo "$line" | sed -E 's/.* tests failed out of ([0-9]+).*/\1/')
+    passed_total=$((passed_total + total - failed))
+    failed_total=$((failed_total + failed))
+}
+
+# The Windows edition: the suites without Linux-only parts built with the
+# cross Qt and run under Wine (in a prefix of their own), then the English
+# installer, installed and run under Wine by test_wine of the English suite.
+windows_stage() {
+    local dir="$out/windows"
+    rm -rf "$dir/wineprefix"
+    mkdir -p "$dir"
+    METER_WIN_OUT="$dir" METER_WIN_TESTS=ON bash scripts/windows.sh installer English || return 1
+    echo "=== Windows edition: test under Wine"
+    local tested=0
+    # The suites' prefix, made before they run side by side.
+    WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        wineboot --init >/dev/null 2>&1 || true
+    WINEPREFIX="$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        ctest --test-dir "$dir/English" --output-on-failure -j "$jobs" 2>&1 |
+        tee "$dir/tests.test.log" || tested=1
+    WINEPREFIX="$dir/wineprefix" wineserver -k 2>/dev/null || true
+    count_ctest "$dir/tests.test.log" || tested=1
+    local installer
+    installer=$(ls "$dir"/meter-*-English-setup.exe)
+    echo "=== Windows edition: the installed program under Wine"
+    METER_WIN_INSTALLER="$installer" ctest --test-dir "$out/English" -R '^test_wine$' \
+        --output-on-failure 2>&1 | tee "$dir/wine.test.log" || tested=1
+    count_ctest "$dir/wine.test.log" || tested=1
+    return $tested
+}
+
 mkdir -p "$out"
 for edition in English German Turkish; do
     if run_suite "$edition" -DMETER_EDITION="$edition"; then
@@ -80,6 +119,21 @@ if x86_64-w64-mingw32-g++ -std=c++17 -Wall -Wextra -Werror -c link/registrylooku
     summary+=("windows lookup: compiles")
 else
     summary+=("windows lookup: FAILED"); status=1
+fi
+
+# The Windows edition, when the cross Qt is in its cache (scripts/cross-qt.sh
+# build makes it once; it takes too long for every run): its test suites under
+# Wine, and its installer and program under Wine against the simulated meter.
+if cross_qt=$(bash scripts/cross-qt.sh prefix); then
+    echo "=== Windows edition (cross Qt in $cross_qt)"
+    if windows_stage; then
+        summary+=("windows: passed")
+    else
+        summary+=("windows: FAILED"); status=1
+    fi
+else
+    echo "Windows edition: not tested; the cross Qt is not in $(bash scripts/cross-qt.sh folder) (make it once with scripts/cross-qt.sh build: 30 to 80 minutes)"
+    summary+=("windows: not tested (no cross Qt)")
 fi
 
 echo

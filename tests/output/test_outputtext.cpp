@@ -1,15 +1,24 @@
 #include "codepage.h"
 #include "csvexport.h"
+#include "encodedlinefile.h"
+#include "framebuilder.h"
+#include "outputformat.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "texts.h"
+#include "testclock.h"
 #include "zoneline.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <QTest>
 
 using output::CodePage;
 
 Q_DECLARE_METATYPE(output::CodePage)
+Q_DECLARE_METATYPE(lang::Edition)
 
 namespace {
 
@@ -33,6 +42,8 @@ private slots:
     void encoding();
     void decodingInvertsEncoding_data();
     void decodingInvertsEncoding();
+    void filesAreTheSameBytesOnEverySystem_data();
+    void filesAreTheSameBytesOnEverySystem();
 };
 
 // Items: "t:" a text, "n:" a whole number, "v:" a value by the value text
@@ -261,6 +272,62 @@ void TestOutputText::decodingInvertsEncoding()
         if (bytes != "?" || c == u'?')
             QVERIFY2(output::decoded(bytes, codePage) == text, qPrintable(QString::number(c, 16)));
     }
+}
+
+// The whole report and export of a small recording, for the same samples,
+// clock and user formats, as checksums of their bytes: the suite runs on
+// Linux and, built for Windows, under Wine, and both must write these bytes.
+void TestOutputText::filesAreTheSameBytesOnEverySystem_data()
+{
+    QTest::addColumn<lang::Edition>("edition");
+    QTest::addColumn<bool>("report");
+    QTest::addColumn<QByteArray>("sha256");
+    QTest::newRow("English export") << lang::Edition::English << false
+        << QByteArray("82a25b9e09e329e5a489b87b3b80d0930fb1fcdb067cf4a803cd5fbe2410c31c");
+    QTest::newRow("English report") << lang::Edition::English << true
+        << QByteArray("537563585084e3b4c61b3044eea249b5a15e181a433ea007f7b2617fcc3f6a19");
+    QTest::newRow("German export") << lang::Edition::German << false
+        << QByteArray("cdfad29ffbfb42fc2ad426bc0ad61898f06e107cdaca357f33bdb8d616011159");
+    QTest::newRow("German report") << lang::Edition::German << true
+        << QByteArray("519facf01c08918243515f56114023f274bcef36f43cb02c49d69c090f597034");
+    QTest::newRow("Turkish export") << lang::Edition::Turkish << false
+        << QByteArray("3513fdb15cb0a221d5959415b4a0e5964e915c0f595a1d8265d754cb7c67002b");
+    QTest::newRow("Turkish report") << lang::Edition::Turkish << true
+        << QByteArray("8f857a6c8b69e2b19bd353b59b5d6f0946be1317e2b90dc6a7834c61d7b84dc5");
+}
+
+void TestOutputText::filesAreTheSameBytesOnEverySystem()
+{
+    QFETCH(lang::Edition, edition);
+    QFETCH(bool, report);
+    QFETCH(QByteArray, sha256);
+    const bool turkish = edition == lang::Edition::Turkish;
+    const output::OutputFormat format{edition,
+                                      turkish ? CodePage::windows1254 : CodePage::windows1252,
+                                      edition == lang::Edition::English ? QLatin1Char('.')
+                                                                        : QLatin1Char(',')};
+    TestClock clock;
+    clock.date = QStringLiteral("24.12.2010");
+    clock.time = QStringLiteral("10:30:15");
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    store.appendSample(FrameBuilder().channels(7.2891f, 23.35f, 166.2057f, 0.385f).frame());
+    clock.time = QStringLiteral("10:30:16");
+    store.appendSample(FrameBuilder().channels(-0.25f, 18.5f, 12.345f, 1.38f).frame());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.txt"));
+    output::EncodedLineFile file(format.codePage);
+    QVERIFY(file.open(path));
+    if (report)
+        output::writeReport(file, store, clock, format);
+    else
+        output::writeCsv(file, store, edition);
+    QVERIFY(file.commit());
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(), sha256);
 }
 
 QTEST_GUILESS_MAIN(TestOutputText)

@@ -55,6 +55,16 @@ for lib in libqt6core6 libqt6widgets6; do
 done
 ok "control fields (meter, $(field Architecture), $(field Section), Qt 6 runtime in Depends)"
 
+# --- Debian's own check ------------------------------------------------------
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 ||
+        { cat "$work/lintian.log"; fail "lintian reports errors"; }
+    grep -E '^[EW]: ' "$work/lintian.log" | sed 's/^/  /'
+    ok "lintian reports no error"
+else
+    echo "lintian is not installed (package lintian): the package's Debian check is left out"
+fi
+
 # --- the faces it draws in -------------------------------------------------
 # The captions, the graph's title, the meter's digits and the toolbar's words
 # ask for Arial or SimSun and fall back to Liberation Sans and Serif, which have

@@ -1,0 +1,339 @@
+// The Windows edition as a Windows user meets it, under Wine on a real X
+// server: its installer installs it silently, the simulated meter's
+// pseudo-terminal is the bridge's COM port (listed in the registry as the
+// bridge's driver lists it), the installed program finds it, records, exports
+// a CSV file through its own button, and, killed with the whole Wine session
+// and started again, offers its recording back.
+//
+// It needs the installer: METER_WIN_INSTALLER names it (scripts/test.sh sets
+// it when it has built one with the cross Qt); without it the test skips.
+#include "recordingguard.h"
+#include "recoveredrecording.h"
+#include "sentframes.h"
+#include "simulatedmeter.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+constexpr int exportButtonX = 552 + 30; // the English toolbar's EXPORT picture
+constexpr int exportButtonY = 24 + 20;
+
+// The Windows name of a file of this machine: Wine's drive Z: is its root.
+QString windowsPath(const QString& path)
+{
+    return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+QString sampleText(const Sample& sample)
+{
+    QStringList parts;
+    for (const double value : sample)
+        parts << QString::number(value, 'g', 12);
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestWine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void installedProgramRecordsExportsAndGivesItsRecordingBack();
+    void cleanupTestCase();
+
+private:
+    // Runs a Wine tool or an X tool to its end (at most timeoutMs) in the
+    // test's session and gives its standard output.
+    QByteArray run(const QString& program, const QStringList& arguments,
+                   int timeoutMs = 60000) const;
+    QString wine(const QStringList& arguments, int timeoutMs = 60000) const
+    {
+        return QString::fromLocal8Bit(run(QStringLiteral("wine"), arguments, timeoutMs));
+    }
+    QString xdotool(const QStringList& arguments) const
+    {
+        return QString::fromLocal8Bit(run(QStringLiteral("xdotool"), arguments));
+    }
+    // The screen, for reviewers, in the artifacts folder.
+    void screenshot(const QString& name) const
+    {
+        run(QStringLiteral("import"),
+            {"-window", "root", QStringLiteral(METER_ARTIFACTS_DIR "/") + name + ".png"});
+    }
+    // A new Wine session whose COM5 is the port, with the bridge's registry
+    // value, which lives only as long as the session.
+    bool startSession(const QString& port);
+    void endSession();
+    void startProgram(QProcess& program) const;
+    // The visible window titled exactly so, waited for up to timeoutMs (0:
+    // looked for once).
+    QString waitForWindow(const QString& title, int timeoutMs) const;
+    QPoint windowPosition(const QString& window) const;
+    // Types text and then keys into the window once it has the focus; true
+    // when the window then went away.
+    bool answer(const QString& title, const QStringList& keys, const QString& text = {}) const;
+    // %LOCALAPPDATA%\meter of the prefix's one user.
+    QString dataFolder() const
+    {
+        const QDir users(m_prefix + QStringLiteral("/drive_c/users"));
+        for (const QString& user : users.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (user != QLatin1String("Public"))
+                return users.filePath(user + QStringLiteral("/AppData/Local/meter"));
+        return QString();
+    }
+    int recoverySamples() const
+    {
+        const QString path = RecordingGuard::slotPath(dataFolder(), 1);
+        if (!QFile::exists(path))
+            return -1;
+        return int(output::readRecoveryFile(path, output::CodePage::windows1252).samples.size());
+    }
+
+    QProcessEnvironment m_environment;
+    QProcess m_server;
+    QProcess m_windowManager;
+    QTemporaryDir m_dir;
+    QString m_prefix;
+};
+
+QByteArray TestWine::run(const QString& program, const QStringList& arguments,
+                         int timeoutMs) const
+{
+    QProcess process;
+    process.setProcessEnvironment(m_environment);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs))
+        qWarning() << program << arguments << "did not end within" << timeoutMs << "ms";
+    return process.readAllStandardOutput().trimmed();
+}
+
+void TestWine::initTestCase()
+{
+    const QString installer = qEnvironmentVariable("METER_WIN_INSTALLER");
+    if (installer.isEmpty())
+        QSKIP("METER_WIN_INSTALLER names no installer; scripts/test.sh builds one with the cross "
+              "Qt and runs this test with it");
+    for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wine", "wineserver", "wineboot"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
+                                 .arg(QLatin1String(tool))));
+    QVERIFY(QFile::exists(installer));
+
+    m_server.start(QStringLiteral("Xvfb"),
+                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    QVERIFY(m_server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running,
+                             10000);
+    const QByteArray number = m_server.readLine().trimmed();
+    QVERIFY2(!number.isEmpty(), m_server.readAllStandardError().constData());
+
+    m_prefix = m_dir.filePath(QStringLiteral("wineprefix"));
+    m_environment = QProcessEnvironment::systemEnvironment();
+    m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+    m_environment.insert(QStringLiteral("WINEPREFIX"), m_prefix);
+    m_environment.insert(QStringLiteral("WINEARCH"), QStringLiteral("win64"));
+    m_environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+    // No offer to install Wine's .NET and HTML engines into the prefix.
+    m_environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml="));
+    m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    m_windowManager.setProcessEnvironment(m_environment);
+    m_windowManager.start(QStringLiteral("openbox"), {});
+    QVERIFY(m_windowManager.waitForStarted());
+
+    // A new prefix, then the installer, silently; both end before run returns.
+    run(QStringLiteral("wineboot"), {"--init"}, 300000);
+    run(QStringLiteral("wineserver"), {"-w"}, 120000);
+    QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/system.reg")), "wineboot made no prefix");
+    wine({windowsPath(QFileInfo(installer).absoluteFilePath()), "/S"}, 300000);
+    run(QStringLiteral("wineserver"), {"-w"}, 120000);
+    QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/drive_c/Program Files/Meter/meter.exe")),
+             "the installer did not install the program");
+    QVERIFY(QFile::exists(m_prefix + QStringLiteral("/drive_c/Program Files/Meter/uninstall.exe")));
+    QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/drive_c/ProgramData/Microsoft/Windows/"
+                                                     "Start Menu/Programs/Meter.lnk")),
+             "no start-menu entry");
+}
+
+void TestWine::cleanupTestCase()
+{
+    if (!m_prefix.isEmpty())
+        endSession();
+    for (QProcess* process : {&m_windowManager, &m_server}) {
+        process->terminate();
+        if (!process->waitForFinished(5000))
+            process->kill();
+    }
+}
+
+bool TestWine::startSession(const QString& port)
+{
+    // The port mapping is read when a session starts.
+    wine({"reg", "add", "HKLM\\Software\\Wine\\Ports", "/v", "COM5", "/d", port, "/f"});
+    endSession();
+    run(QStringLiteral("wineserver"), {"-p"});
+    wine({"reg", "add", "HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM", "/v", "\\Device\\silabser0", "/d",
+          "COM5", "/f"});
+    return wine({"reg", "query", "HKLM\\HARDWARE\\DEVICEMAP\\SERIALCOMM"}).contains("silabser0");
+}
+
+void TestWine::endSession()
+{
+    run(QStringLiteral("wineserver"), {"-k"});
+    run(QStringLiteral("wineserver"), {"-w"});
+}
+
+void TestWine::startProgram(QProcess& program) const
+{
+    program.setProcessEnvironment(m_environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral("wine"), {"C:\\Program Files\\Meter\\meter.exe"});
+}
+
+QString TestWine::waitForWindow(const QString& title, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
+        for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
+            if (xdotool({"getwindowname", id}) == title)
+                return id;
+        if (deadline.hasExpired())
+            return QString();
+        QTest::qWait(100);
+    }
+}
+
+QPoint TestWine::windowPosition(const QString& window) const
+{
+    QPoint position;
+    for (const QString& line : xdotool({"getwindowgeometry", "--shell", window}).split('\n')) {
+        if (line.startsWith(QLatin1String("X=")))
+            position.setX(line.mid(2).toInt());
+        if (line.startsWith(QLatin1String("Y=")))
+            position.setY(line.mid(2).toInt());
+    }
+    return position;
+}
+
+bool TestWine::answer(const QString& title, const QStringList& keys, const QString& text) const
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const QString window = waitForWindow(title, attempt == 0 ? 60000 : 2000);
+        if (window.isEmpty())
+            return attempt > 0; // gone after an earlier attempt: answered
+        xdotool({"windowactivate", "--sync", window});
+        if (!text.isEmpty()) {
+            // In place of whatever an earlier attempt typed.
+            xdotool({"key", "ctrl+a"});
+            xdotool({"type", "--delay", "20", text});
+        }
+        xdotool(QStringList{"key"} + keys);
+        QDeadlineTimer deadline(10000);
+        while (!waitForWindow(title, 0).isEmpty() && !deadline.hasExpired())
+            QTest::qWait(200);
+        if (deadline.hasExpired())
+            continue;
+        return true;
+    }
+    return false;
+}
+
+void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
+{
+    SimulatedMeter meter({"--interval-ms", "200", "--start-delay-ms", "2000"});
+    QVERIFY(!meter.portName().isEmpty());
+    QVERIFY2(startSession(meter.portName()), "the bridge's port is not in the registry");
+
+    QProcess program;
+    QElapsedTimer shown;
+    shown.start();
+    startProgram(program);
+    const auto stopWine = qScopeGuard([this] { endSession(); });
+    QString window = waitForWindow(QStringLiteral("METER"), 120000);
+    QVERIFY2(!window.isEmpty(), "the main window did not appear");
+    qInfo("the main window appeared %lld ms after the start", shown.elapsed());
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() >= 15, 60000);
+    screenshot(QStringLiteral("wine-recording"));
+
+    // EXPORT through the program's own button and the system's Save dialog (Wine's
+    // is titled "Save").
+    const QString csv = m_dir.filePath(QStringLiteral("export.csv"));
+    const QPoint origin = windowPosition(window);
+    xdotool({"mousemove", QString::number(origin.x() + exportButtonX),
+             QString::number(origin.y() + exportButtonY), "click", "1"});
+    const bool saved =
+        answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
+    screenshot(QStringLiteral("wine-after-export"));
+    QVERIFY2(saved, "no Save dialog, or it stayed");
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 60000);
+    const output::RecoveredRecording exported =
+        output::readRecoveryFile(csv, output::CodePage::windows1252);
+    QCOMPARE(int(exported.kind), int(output::RecoveredRecording::Kind::recording));
+    QVERIFY(exported.samples.size() >= 15);
+
+    // Every row is a frame the meter sent, in the order sent.
+    const Samples sent = sentframes::expectedSamples(meter.sentFrames());
+    qsizetype at = 0;
+    for (const output::RecoveredSample& row : exported.samples) {
+        const Sample values(row.value.begin(), row.value.end());
+        while (at < sent.size() && sent[at] != values)
+            ++at;
+        QVERIFY2(at < sent.size(), qPrintable(QStringLiteral("row %1 was never sent")
+                                                  .arg(sampleText(values))));
+        ++at;
+    }
+
+    // The whole session killed in the middle of the recording.
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > int(exported.samples.size()), 60000);
+    endSession();
+    QVERIFY(program.waitForFinished(20000));
+    QTRY_VERIFY2_WITH_TIMEOUT(waitForWindow(QStringLiteral("METER"), 0).isEmpty(),
+                              "the program's window outlived its Wine session", 20000);
+    const QString recoveryPath = RecordingGuard::slotPath(dataFolder(), 1);
+    const output::RecoveredRecording kept =
+        output::readRecoveryFile(recoveryPath, output::CodePage::windows1252);
+    QVERIFY(kept.samples.size() > exported.samples.size());
+    QFile keptFile(recoveryPath);
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    const QByteArray keptBytes = keptFile.read(kept.usedLength);
+    keptFile.close();
+
+    // Started again, it asks first and gives the very samples back.
+    QVERIFY(startSession(meter.portName()));
+    QProcess again;
+    startProgram(again);
+    // A new Wine session on a busy machine may take a while to show anything.
+    const QString question = waitForWindow(lang::text(lang::TXT_MSG_TITLE), 120000);
+    screenshot(QStringLiteral("wine-recovery-question"));
+    QVERIFY2(!question.isEmpty(), "no question at the start");
+    QVERIFY2(answer(lang::text(lang::TXT_MSG_TITLE), {"y"}), "the question stayed");
+    window = waitForWindow(QStringLiteral("METER"), 120000);
+    QVERIFY2(!window.isEmpty(), "the main window did not appear after Yes");
+    const auto lookAtTheEnd = qScopeGuard([this] { screenshot(QStringLiteral("wine-recovered")); });
+    // The recording goes on after the given-back samples, in the recovery
+    // file of a free slot: the first, unless the killed run's lock looks alive
+    // (under Wine a new session may give the new program the killed one's
+    // process number).
+    const auto goesOnAfterTheKept = [&] {
+        for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
+            QFile file(RecordingGuard::slotPath(dataFolder(), slot));
+            if (file.open(QIODevice::ReadOnly) && file.size() > kept.usedLength &&
+                file.read(kept.usedLength) == keptBytes)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(goesOnAfterTheKept(), 60000);
+}
+
+QTEST_GUILESS_MAIN(TestWine)
+#include "test_wine.moc"
