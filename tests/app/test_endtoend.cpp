@@ -162,6 +162,8 @@ void TestEndToEnd::init()
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
                                  .arg(QLatin1String(tool))));
+    // A server or window manager a failed start left behind goes first.
+    cleanup();
     // The server picks a display number that no other server holds and writes
     // it once it listens. The files in /tmp cannot tell: the sockets' abstract
     // names are shared with every other file-system root (a chroot, a
@@ -180,10 +182,13 @@ void TestEndToEnd::init()
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
-    // The window manager has taken the screen once it names itself on the root.
-    QTRY_VERIFY_WITH_TIMEOUT(
-        run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, m_display)
-            .contains(QLatin1String("window id")),
+    // The window manager has taken the screen once it names itself on the
+    // root; what a test then checks tells if it never does.
+    QTest::qWaitFor(
+        [this] {
+            return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, m_display)
+                .contains(QLatin1String("window id"));
+        },
         20000);
 }
 
