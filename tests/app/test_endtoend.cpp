@@ -184,12 +184,14 @@ void TestEndToEnd::init()
     QVERIFY(m_windowManager.waitForStarted());
     // The window manager has taken the screen once it names itself on the
     // root; what a test then checks tells if it never does.
-    QTest::qWaitFor(
+    const bool managed = QTest::qWaitFor(
         [this] {
             return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}, m_display)
                 .contains(QLatin1String("window id"));
         },
         20000);
+    if (!managed)
+        qInfo("the window manager did not name itself on the root within 20 s");
 }
 
 void TestEndToEnd::cleanup()
