@@ -82,7 +82,7 @@ fi
 if [ "$platform" = xvfb ]; then
     # Xvfb picks a free display and writes its number to the descriptor given.
     display_file="$out/display"
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$display_file" 2>"$out/xvfb.log" &
+    Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$display_file" 2>"$out/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$display_file" ] && break

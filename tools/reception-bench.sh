@@ -65,7 +65,7 @@ if [ -z "$platform" ]; then
 fi
 if [ "$platform" = xvfb ]; then
     # Xvfb picks a free display and writes its number to the descriptor given.
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$out/display" 2>"$out/xvfb.log" &
+    Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$out/display" 2>"$out/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
         [ -s "$out/display" ] && break

@@ -168,9 +168,11 @@ void TestEndToEnd::init()
     // it once it listens. The files in /tmp cannot tell: the sockets' abstract
     // names are shared with every other file-system root (a chroot, a
     // container on the same network), where a server of the same number makes
-    // this one fail and lets our clients reach that one.
-    m_server.start(QStringLiteral("Xvfb"),
-                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // this one fail and lets our clients reach that one. Without -noreset the
+    // server starts over whenever its last client leaves: a window manager
+    // connecting just after a first look with xprop loses its connection.
+    m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0",
+                                            "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running,
                              10000);
@@ -180,6 +182,7 @@ void TestEndToEnd::init()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
+    m_windowManager.setProcessChannelMode(QProcess::MergedChannels);
     m_windowManager.start(QStringLiteral("openbox"), {});
     QVERIFY(m_windowManager.waitForStarted());
     // The window manager has taken the screen once it names itself on the
@@ -191,7 +194,9 @@ void TestEndToEnd::init()
         },
         20000);
     if (!managed)
-        qInfo("the window manager did not name itself on the root within 20 s");
+        qInfo("the window manager did not name itself on the root within 20 s (%s, exit %d): %s",
+              m_windowManager.state() == QProcess::Running ? "running" : "ended",
+              m_windowManager.exitCode(), m_windowManager.readAll().constData());
 }
 
 void TestEndToEnd::cleanup()

@@ -104,8 +104,7 @@ private:
     QString m_prefix;
 };
 
-QByteArray TestWine::run(const QString& program, const QStringList& arguments,
-                         int timeoutMs) const
+QByteArray TestWine::run(const QString& program, const QStringList& arguments, int timeoutMs) const
 {
     QProcess process;
     process.setProcessEnvironment(m_environment);
@@ -121,14 +120,15 @@ void TestWine::initTestCase()
     if (installer.isEmpty())
         QSKIP("METER_WIN_INSTALLER names no installer; scripts/test.sh builds one with the cross "
               "Qt and runs this test with it");
-    for (const char* tool : {"Xvfb", "openbox", "xdotool", "import", "wine", "wineserver", "wineboot"})
+    for (const char* tool :
+         {"Xvfb", "openbox", "xdotool", "import", "wine", "wineserver", "wineboot"})
         if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
             QSKIP(qPrintable(QStringLiteral("%1 is not installed; scripts/test.sh installs it")
                                  .arg(QLatin1String(tool))));
     QVERIFY(QFile::exists(installer));
 
-    m_server.start(QStringLiteral("Xvfb"),
-                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    m_server.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-noreset", "-screen", "0",
+                                            "1280x1024x24", "-nolisten", "tcp"});
     QVERIFY(m_server.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(m_server.canReadLine() || m_server.state() != QProcess::Running,
                              10000);
@@ -137,7 +137,8 @@ void TestWine::initTestCase()
 
     m_prefix = m_dir.filePath(QStringLiteral("wineprefix"));
     m_environment = QProcessEnvironment::systemEnvironment();
-    m_environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":") + QString::fromLatin1(number));
+    m_environment.insert(QStringLiteral("DISPLAY"),
+                         QStringLiteral(":") + QString::fromLatin1(number));
     m_environment.insert(QStringLiteral("WINEPREFIX"), m_prefix);
     m_environment.insert(QStringLiteral("WINEARCH"), QStringLiteral("win64"));
     m_environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
@@ -270,8 +271,7 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     const QPoint origin = windowPosition(window);
     xdotool({"mousemove", QString::number(origin.x() + exportButtonX),
              QString::number(origin.y() + exportButtonY), "click", "1"});
-    const bool saved =
-        answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
+    const bool saved = answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
     screenshot(QStringLiteral("wine-after-export"));
     QVERIFY2(saved, "no Save dialog, or it stayed");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 60000);
@@ -287,8 +287,8 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
         const Sample values(row.value.begin(), row.value.end());
         while (at < sent.size() && sent[at] != values)
             ++at;
-        QVERIFY2(at < sent.size(), qPrintable(QStringLiteral("row %1 was never sent")
-                                                  .arg(sampleText(values))));
+        QVERIFY2(at < sent.size(),
+                 qPrintable(QStringLiteral("row %1 was never sent").arg(sampleText(values))));
         ++at;
     }
 
