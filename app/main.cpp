@@ -26,6 +26,13 @@
 
 int main(int argc, char** argv)
 {
+    // On X, a repaint handed over in shared memory comes back as a completion
+    // event that wakes two threads: with the strip's clock that is three
+    // wake-ups a second on a silent line instead of one. The window is small
+    // enough for its repaints to go through the socket. A user's own setting
+    // stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication app(argc, argv);
     // Qt's own buttons and dialogs speak the edition's language.
     installQtTranslations(app, lang::builtEdition());

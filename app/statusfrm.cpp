@@ -91,6 +91,9 @@ StatusFrm::StatusFrm(const model::StatusModel& status, model::Clock& clock, lang
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("Timer1"));
     m_timer->setInterval(1000);
+    // Whole-second timers of the window thread fire together (the port
+    // watcher's too): one wake-up a second while the line is silent.
+    m_timer->setTimerType(Qt::VeryCoarseTimer);
     connect(m_timer, &QTimer::timeout, this, &StatusFrm::clockTick);
     m_timer->start();
 }

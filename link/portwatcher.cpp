@@ -9,6 +9,9 @@ PortWatcher::PortWatcher(MeterLink& link, const PortLookup& lookup, const PortLo
     : QObject(parent), m_link(link), m_lookup(lookup), m_preferredSerial(found.serialNumber)
 {
     m_timer.setInterval(checkInterval);
+    // On whole seconds, with the window's other once-a-second timers, so
+    // that watching costs no wake-up of its own.
+    m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &PortWatcher::tick);
     connect(&m_link, &MeterLink::portFailed, this, &PortWatcher::portFailed);
     watch(found.portName);
