@@ -75,9 +75,15 @@ int main(int argc, char** argv)
     RecordingGuard guard(store,
                          QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
                          format, messages, messages, disk);
+    // Reception stops first and the frames it took are stored; then what is
+    // queued for the file reaches the disk, and only then the port closes.
+    const auto endReception = [&link] {
+        link.stopReceiving();
+        QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall);
+    };
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
-        // No question: nobody can answer it during a shutdown. The queued
-        // lines reach the disk before the port closes.
+        // No question: nobody can answer it during a shutdown.
+        endReception();
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);
@@ -121,7 +127,7 @@ int main(int argc, char** argv)
         return guard.isTerminating() ? 0 : 1;
 
     const int result = app.exec();
-    // What is queued reaches the file before the port closes.
+    endReception();
     guard.finish();
     link.shutdown();
     return result;

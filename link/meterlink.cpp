@@ -80,11 +80,18 @@ void MeterLink::sendKey(std::uint8_t keyCode)
     m_port->output(keyCommand(keyCode));
 }
 
-void MeterLink::shutdown()
+void MeterLink::stopReceiving()
 {
     m_shutDown = true;
     if (m_watcher)
         m_watcher->stop();
+    if (m_receiver)
+        m_receiver->stop();
+}
+
+void MeterLink::shutdown()
+{
+    stopReceiving();
     closeFailedPort();
 }
 

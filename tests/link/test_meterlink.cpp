@@ -86,6 +86,7 @@ private slots:
     void watchdogTripsOnceAndRearmsOnTheNextFrame();
     void fullStoreLeavesFramesUnread();
     void keysReachTheMeter();
+    void endingStoresWhatWasTakenBeforeThePortCloses();
     void shutdownClosesThePort();
 };
 
@@ -322,6 +323,36 @@ void TestMeterLink::keysReachTheMeter()
     QVERIFY(eventwait::runUntil([&] { return rig.meter.keyLog() == keys; }, 5000));
     rig.link.shutdown();
     rig.link.sendKey(key::setup); // a key press on the closed port goes nowhere
+}
+
+void TestMeterLink::endingStoresWhatWasTakenBeforeThePortCloses()
+{
+    // The program is told to end while its window thread is busy: reception
+    // stops with the port still open, and the frames taken until then are
+    // still delivered, every one of them, before anything closes.
+    const int frames = 4;
+    Rig rig(
+        {"--interval-ms", "450", "--count", QString::number(frames), "--start-delay-ms", "1000"});
+    const LinkLogWatch log;
+    QVERIFY(rig.start());
+    QElapsedTimer busy;
+    busy.start();
+    while (rig.meter.sentFrames().size() < frames && busy.elapsed() < 20000)
+        QThread::msleep(20);
+    QThread::msleep(300); // the last frame's quiet time, proven on the receiver's side
+    QCOMPARE(rig.store.count(), 0);
+
+    rig.link.stopReceiving();
+    QVERIFY(processHoldsOpen(rig.meter.portName()));
+    QCoreApplication::sendPostedEvents(&rig.link, QEvent::MetaCall);
+    const Samples stored = storedSamples(rig.store);
+    const Samples sent = expectedSamples(rig.meter.sentFrames());
+    if (log.lateReads() == 0)
+        QCOMPARE(stored, sent);
+    else
+        QVERIFY(!stored.isEmpty() && isInOrderSubsequence(stored, sent));
+    rig.link.shutdown();
+    QVERIFY(!processHoldsOpen(rig.meter.portName()));
 }
 
 void TestMeterLink::shutdownClosesThePort()
