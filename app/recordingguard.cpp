@@ -6,6 +6,7 @@
 #include "samplestore.h"
 #include "texts.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -64,6 +65,17 @@ QString RecordingGuard::whyNotInPlace(const QLockFile& lock) const
             .arg(QDir::toNativeSeparators(m_folder));
     }
     return QString();
+}
+
+bool RecordingGuard::namesThisProcess(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.error() == QLockFile::LockFailedError &&
+           lock.getLockInfo(&pid, &host, &application) &&
+           pid == QCoreApplication::applicationPid() &&
+           (host.isEmpty() || host == QSysInfo::machineHostName());
 }
 
 bool RecordingGuard::isRecoveryPath(const QString& path) const
@@ -134,7 +146,15 @@ void RecordingGuard::startUp()
         auto lock = std::make_unique<QLockFile>(lockPath);
         // A lock is stale only when its program is gone, however long it ran.
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) {
+        bool locked = lock->tryLock(0);
+        if (!locked && namesThisProcess(*lock)) {
+            // Left by an earlier run that had this very process number
+            // (numbers come round again; under Wine at once): its program
+            // is gone, though a program of that number and name runs.
+            qCInfo(lcRecovery) << "slot" << path << "has a lock left with this process's number";
+            locked = lock->removeStaleLockFile() && lock->tryLock(0);
+        }
+        if (!locked) {
             // Another running copy's file, a lock from another computer, or a
             // folder that refuses the lock. A recording in either of the last
             // two is offered all the same; its file stays.

@@ -95,6 +95,9 @@ private:
     // on in place: another computer's program holds it, or the folder cannot
     // be written. Empty for a copy of the program running here.
     QString whyNotInPlace(const QLockFile& lock) const;
+    // Whether a lock that could not be taken names this process on this
+    // computer: then nobody holds it.
+    static bool namesThisProcess(const QLockFile& lock);
 
     model::SampleStore& m_store;
     const QString m_folder;

@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -210,6 +211,7 @@ enum class Found {
     emptyFile,
     otherKind,
     lockedByRunningCopy,
+    lockWithThisProcessNumber,
     changedLine,
     fullStore,
 };
@@ -267,6 +269,8 @@ void TestRecovery::startUpHandlesWhatItFinds_data()
         << false;
     QTest::newRow("locked by a running copy: not touched, nothing asked")
         << Found::lockedByRunningCopy << true << 0 << 0 << -1 << 2 << true << false;
+    QTest::newRow("a lock left with this run's process number, Yes: back, carried on in place")
+        << Found::lockWithThisProcessNumber << true << 120 << 120 << -1 << 1 << false << false;
     QTest::newRow("a recording, No: kept aside under its date, and told where")
         << Found::recording << false << 120 << 0 << int(lang::TXT_RECOVERY_KEPT) << 1 << false
         << true;
@@ -298,6 +302,7 @@ void TestRecovery::startUpHandlesWhatItFinds()
         break;
     case Found::recording:
     case Found::lockedByRunningCopy:
+    case Found::lockWithThisProcessNumber:
         bytes = recordingBytes(120, top.path());
         break;
     case Found::tornLastLine:
@@ -323,6 +328,13 @@ void TestRecovery::startUpHandlesWhatItFinds()
     QLockFile runningCopy(first + QStringLiteral(".lock"));
     if (found == Found::lockedByRunningCopy)
         QVERIFY(runningCopy.tryLock(0));
+    // As a killed run leaves it when this run got its process number: a
+    // running program of that number and name, on this computer.
+    if (found == Found::lockWithThisProcessNumber)
+        QVERIFY(writeAll(first + QStringLiteral(".lock"),
+                         QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                             QCoreApplication::applicationName().toUtf8() + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n'));
 
     Program program(folder);
     program.questions.answer = answer;
