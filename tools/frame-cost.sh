@@ -75,25 +75,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-platform=${FRAME_COST_PLATFORM:-}
-if [ -z "$platform" ]; then
-    if command -v Xvfb >/dev/null; then platform=xvfb; else platform=offscreen; fi
-fi
-if [ "$platform" = xvfb ]; then
-    # Xvfb picks a free display and writes its number to the descriptor given.
-    display_file="$out/display"
-    Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$display_file" 2>"$out/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$display_file" ] && break
-        sleep 0.1
-    done
-    [ -s "$display_file" ] || { echo "Xvfb did not start (see $out/xvfb.log)" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$display_file")"
-    export QT_QPA_PLATFORM=xcb
-else
-    export QT_QPA_PLATFORM=offscreen
-fi
+# shellcheck source=tools/display.sh
+. "$top/tools/display.sh"
+use_display "${FRAME_COST_PLATFORM:-}" "$out"
 
 fifo="$out/port"
 rm -f "$fifo"

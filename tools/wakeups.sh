@@ -53,24 +53,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-platform=${WAKEUPS_PLATFORM:-}
-if [ -z "$platform" ]; then
-    if command -v Xvfb >/dev/null; then platform=xvfb; else platform=offscreen; fi
-fi
-if [ "$platform" = xvfb ]; then
-    # Xvfb picks a free display and writes its number to the descriptor given.
-    Xvfb -displayfd 1 -noreset -screen 0 1280x1024x24 -nolisten tcp >"$out/display" 2>"$out/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$out/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$out/display" ] || { echo "Xvfb did not start" >&2; cat "$out/xvfb.log" >&2; exit 1; }
-    export DISPLAY=":$(head -n1 "$out/display")"
-    export QT_QPA_PLATFORM=xcb
-else
-    export QT_QPA_PLATFORM=offscreen
-fi
+# shellcheck source=tools/display.sh
+. "$top/tools/display.sh"
+use_display "${WAKEUPS_PLATFORM:-}" "$out"
 
 # A line that stays silent: the first frame would come long after the end.
 fifo="$out/port"
