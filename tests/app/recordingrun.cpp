@@ -81,7 +81,11 @@ int main(int argc, char** argv)
     const output::OutputFormat format{lang::builtEdition(), output::CodePage::windows1252,
                                       QLatin1Char('.')};
     RecordingGuard guard(store, arguments[1], format, sink, sink, disk);
+    // As the program ends: reception first, its frames stored, the file
+    // drained, then the port.
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
+        link.stopReceiving();
+        QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall);
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);

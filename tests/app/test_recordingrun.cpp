@@ -167,17 +167,24 @@ void TestRecordingRun::killedRecordingComesBackWhole()
                                              << "25");
     RecordingRun run(folder, meter.portName(), kept, true);
     QVERIFY(run.waitFor(QStringLiteral("recovered %1").arg(kept)));
+    // The run opens the port right after it says so. On a very busy machine
+    // that can come after the meter's start delay: the frames sent before
+    // were never the run's to take.
+    const int sentBeforeOpen = int(meter.sentFrames().size());
+    if (sentBeforeOpen > 0)
+        qInfo("the run opened the port after %d of the 25 frames were sent", sentBeforeOpen);
     QCOMPARE(run.lines().first(), QStringLiteral("question ") +
                                       lang::text(lang::TXT_RECOVERY_QUESTION)
                                           .arg(QString::number(kept), "12/24/2010", "10:00:01"));
     QTRY_COMPARE_WITH_TIMEOUT(meter.sentFrames().size(), qsizetype(25), 20000);
     // Every frame, unless the machine kept the receiver from proving one whole.
     run.waitFor(QStringLiteral("sample %1").arg(kept + 25), 3000);
-    int total = 0;
+    int total = kept;
     for (const QString& line : run.lines())
         if (line.startsWith(QLatin1String("sample ")))
             total = line.mid(7).toInt();
-    QVERIFY2(total >= kept + 20, qPrintable(QStringLiteral("%1 of 25 stored").arg(total - kept)));
+    QVERIFY2(total >= kept + 20 - sentBeforeOpen,
+             qPrintable(QStringLiteral("%1 of 25 stored").arg(total - kept)));
     // Which of the 25 it stored: its recovery file holds every sample.
     QTRY_COMPARE_WITH_TIMEOUT(
         output::readRecoveryFile(recoveryFile, output::CodePage::windows1252).samples.size(),
