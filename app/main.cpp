@@ -77,13 +77,9 @@ int main(int argc, char** argv)
                          format, messages, messages, disk);
     // Reception stops first and the frames it took are stored; then what is
     // queued for the file reaches the disk, and only then the port closes.
-    const auto endReception = [&link] {
-        link.stopReceiving();
-        QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall);
-    };
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
         // No question: nobody can answer it during a shutdown.
-        endReception();
+        link.stopReceiving();
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);
@@ -127,7 +123,7 @@ int main(int argc, char** argv)
         return guard.isTerminating() ? 0 : 1;
 
     const int result = app.exec();
-    endReception();
+    link.stopReceiving();
     guard.finish();
     link.shutdown();
     return result;

@@ -5,6 +5,8 @@
 #include "receiverthread.h"
 #include "serialcontrol.h"
 
+#include <QCoreApplication>
+
 namespace meterlink {
 namespace {
 
@@ -85,8 +87,11 @@ void MeterLink::stopReceiving()
     m_shutDown = true;
     if (m_watcher)
         m_watcher->stop();
-    if (m_receiver)
-        m_receiver->stop();
+    if (!m_receiver)
+        return;
+    m_receiver->stop();
+    // The frames it took until now are stored before anything else ends.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void MeterLink::shutdown()

@@ -54,8 +54,8 @@ public:
     void sendKey(std::uint8_t keyCode);
 
     // Stops reading the port and watching it, for the program's end: the
-    // frames the receiver took until now are still delivered by the event
-    // loop (or sendPostedEvents), the port stays open until shutdown.
+    // frames the receiver took until now are delivered before it returns;
+    // the port stays open until shutdown.
     void stopReceiving();
 
     // Closes the port and stops watching it; it is never opened again.

@@ -85,7 +85,6 @@ int main(int argc, char** argv)
     // drained, then the port.
     QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
         link.stopReceiving();
-        QCoreApplication::sendPostedEvents(&link, QEvent::MetaCall);
         guard.terminate();
         link.shutdown();
         QCoreApplication::exit(0);

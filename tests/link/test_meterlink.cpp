@@ -344,7 +344,6 @@ void TestMeterLink::endingStoresWhatWasTakenBeforeThePortCloses()
 
     rig.link.stopReceiving();
     QVERIFY(processHoldsOpen(rig.meter.portName()));
-    QCoreApplication::sendPostedEvents(&rig.link, QEvent::MetaCall);
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(rig.meter.sentFrames());
     if (log.lateReads() == 0)
