@@ -49,23 +49,37 @@ public:
         }
     }
 
-    // Waits until the run printed the line.
+    // Waits until the run printed the line. Lines an event loop (a QTRY, a
+    // qWait) already let QProcess take in are read first: waiting for more
+    // would wait for output the run may never print again.
     bool waitFor(const QString& line, int timeout = 20000)
     {
         QDeadlineTimer deadline(timeout);
-        while (!m_lines.contains(line)) {
-            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+        for (;;) {
+            readLines();
+            if (m_lines.contains(line))
+                return true;
+            if (deadline.hasExpired() ||
+                !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
+                readLines();
                 return m_lines.contains(line);
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+            }
         }
-        return true;
     }
     void send(const QString& command) { m_process.write(command.toUtf8() + '\n'); }
-    QStringList lines() const { return m_lines; }
+    QStringList lines()
+    {
+        readLines();
+        return m_lines;
+    }
     QProcess& process() { return m_process; }
 
 private:
+    void readLines()
+    {
+        while (m_process.canReadLine())
+            m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
+    }
     QProcess m_process;
     QStringList m_lines;
 };
