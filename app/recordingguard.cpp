@@ -214,6 +214,7 @@ void RecordingGuard::terminate()
 {
     m_terminating = true;
     m_writer.close();
+    m_lock.reset();
 }
 
 void RecordingGuard::lose(const QString& reason)

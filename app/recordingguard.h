@@ -58,6 +58,8 @@ public:
 
     // A signal ends the program: the file is forced to the disk and stays;
     // nothing removes it and no question of the start is answered any more.
+    // Its slot is free at once: at a session end Windows ends the process
+    // without letting it return.
     void terminate();
 
     // The run ends otherwise; called before the port closes. Unless settled,

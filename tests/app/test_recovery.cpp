@@ -432,8 +432,11 @@ void TestRecovery::endOfTheRunDecidesTheFile()
             program.append(k);
         recorded = exportBytes(program.store, folder.filePath(QStringLiteral("export.csv")));
         program.questions.answer = false;
-        if (end == End::signal || end == End::signalThenClosed)
+        if (end == End::signal || end == End::signalThenClosed) {
             program.guard.terminate();
+            // Free before the program returns, as a session end may not let it.
+            QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
+        }
         if (end == End::settled || end == End::signalThenClosed)
             QVERIFY(program.form->close());
     }
