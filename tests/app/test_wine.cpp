@@ -2,11 +2,14 @@
 // server: its installer installs it silently, the simulated meter's
 // pseudo-terminal is the bridge's COM port (listed in the registry as the
 // bridge's driver lists it), the installed program finds it, records, exports
-// a CSV file through its own button, and, killed with the whole Wine session
-// and started again, offers its recording back.
+// a CSV file through its own button, prints its graph on the default printer
+// (a PDF queue of a private print scheduler), and, killed with the whole Wine session
+// and started again, offers its recording back; when the session then ends
+// cleanly, the program keeps what it recorded for the next start.
 //
 // It needs the installer: METER_WIN_INSTALLER names it (scripts/test.sh sets
 // it when it has built one with the cross Qt); without it the test skips.
+#include "printscheduler.h"
 #include "recordingguard.h"
 #include "recoveredrecording.h"
 #include "sentframes.h"
@@ -23,12 +26,24 @@
 namespace {
 
 constexpr int exportButtonX = 552 + 30; // the English toolbar's EXPORT picture
-constexpr int exportButtonY = 24 + 20;
+constexpr int printButtonX = 728 + 30;  // its PRINT picture
+constexpr int buttonY = 24 + 20;
 
 // The Windows name of a file of this machine: Wine's drive Z: is its root.
 QString windowsPath(const QString& path)
 {
     return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+// The smallest rectangle holding every pixel that is not paper white.
+QRect inkBounds(const QImage& page)
+{
+    QRect bounds;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 240)
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
 }
 
 QString sampleText(const Sample& sample)
@@ -73,6 +88,8 @@ private:
     bool startSession(const QString& port);
     void endSession();
     void startProgram(QProcess& program) const;
+    // The visible windows titled exactly so.
+    QStringList windowsTitled(const QString& title) const;
     // The visible window titled exactly so, waited for up to timeoutMs (0:
     // looked for once).
     QString waitForWindow(const QString& title, int timeoutMs) const;
@@ -98,6 +115,10 @@ private:
     }
 
     QProcessEnvironment m_environment;
+    // The default printer of the Wine session: a PDF queue of a private
+    // scheduler, which Wine's printer driver prints to.
+    std::unique_ptr<PrintScheduler> m_printer;
+    bool m_canPrint = false;
     QProcess m_server;
     QProcess m_windowManager;
     QTemporaryDir m_dir;
@@ -134,6 +155,13 @@ void TestWine::initTestCase()
                              10000);
     const QByteArray number = m_server.readLine().trimmed();
     QVERIFY2(!number.isEmpty(), m_server.readAllStandardError().constData());
+
+    // Wine asks the print scheduler named here for its printers.
+    m_printer = std::make_unique<PrintScheduler>();
+    qputenv("CUPS_SERVER", QFile::encodeName(m_printer->socketPath()));
+    m_canPrint = m_printer->start() && m_printer->addDefaultPdfQueue();
+    if (!m_canPrint)
+        qWarning("PRINT is not tried: %s", qPrintable(m_printer->problem()));
 
     m_prefix = m_dir.filePath(QStringLiteral("wineprefix"));
     m_environment = QProcessEnvironment::systemEnvironment();
@@ -173,6 +201,7 @@ void TestWine::cleanupTestCase()
         if (!process->waitForFinished(5000))
             process->kill();
     }
+    m_printer.reset();
 }
 
 bool TestWine::startSession(const QString& port)
@@ -199,14 +228,23 @@ void TestWine::startProgram(QProcess& program) const
     program.start(QStringLiteral("wine"), {"C:\\Program Files\\Meter\\meter.exe"});
 }
 
+QStringList TestWine::windowsTitled(const QString& title) const
+{
+    QStringList windows;
+    const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
+    for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
+        if (xdotool({"getwindowname", id}) == title)
+            windows << id;
+    return windows;
+}
+
 QString TestWine::waitForWindow(const QString& title, int timeoutMs) const
 {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        const QString found = xdotool({"search", "--onlyvisible", "--name", "."});
-        for (const QString& id : found.split('\n', Qt::SkipEmptyParts))
-            if (xdotool({"getwindowname", id}) == title)
-                return id;
+        const QStringList found = windowsTitled(title);
+        if (!found.isEmpty())
+            return found.first();
         if (deadline.hasExpired())
             return QString();
         QTest::qWait(100);
@@ -270,7 +308,7 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     const QString csv = m_dir.filePath(QStringLiteral("export.csv"));
     const QPoint origin = windowPosition(window);
     xdotool({"mousemove", QString::number(origin.x() + exportButtonX),
-             QString::number(origin.y() + exportButtonY), "click", "1"});
+             QString::number(origin.y() + buttonY), "click", "1"});
     const bool saved = answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
     screenshot(QStringLiteral("wine-after-export"));
     QVERIFY2(saved, "no Save dialog, or it stayed");
@@ -290,6 +328,41 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
         QVERIFY2(at < sent.size(),
                  qPrintable(QStringLiteral("row %1 was never sent").arg(sampleText(values))));
         ++at;
+    }
+
+    // PRINT through its own button: the graph, across one page of the
+    // default printer, with no question asked.
+    if (m_canPrint) {
+        const auto before = PrintScheduler::pdfFiles();
+        xdotool({"mousemove", QString::number(origin.x() + printButtonX),
+                 QString::number(origin.y() + buttonY), "click", "1"});
+        const QString pdf = PrintScheduler::waitForNewPdf(before, 90000);
+        QVERIFY2(!pdf.isEmpty(), "no complete page came out of the default printer within 90 s");
+        const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
+        const QString info = PrintScheduler::run(QStringLiteral("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
+                 qPrintable(info));
+        const QString stem = m_dir.filePath(QStringLiteral("printed"));
+        QVERIFY(!PrintScheduler::run(QStringLiteral("pdftoppm"),
+                                     {"-png", "-r", "40", "-singlefile", pdf, stem})
+                     .isNull());
+        const QImage page(stem + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        page.save(QStringLiteral(METER_ARTIFACTS_DIR "/wine-printed-page.png"));
+        // Landscape: the window's long side along the sheet's, nearly filling it.
+        const QRect printed = inkBounds(page);
+        const bool sheetIsWide = page.width() > page.height();
+        QVERIFY2(sheetIsWide ? printed.width() > printed.height()
+                             : printed.height() > printed.width(),
+                 qPrintable(QStringLiteral("sheet %1 x %2, printed %3 x %4")
+                                .arg(page.width())
+                                .arg(page.height())
+                                .arg(printed.width())
+                                .arg(printed.height())));
+        QVERIFY(std::max(printed.width(), printed.height()) >
+                0.8 * std::max(page.width(), page.height()));
+        // A failure would say so in a message box titled as the main window.
+        QCOMPARE(windowsTitled(lang::text(lang::TXT_PRINT_TITLE)), QStringList{window});
     }
 
     // The whole session killed in the middle of the recording.
@@ -323,16 +396,35 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     // file of a free slot: the first, unless the killed run's lock looks alive
     // (under Wine a new session may give the new program the killed one's
     // process number).
+    QString goingOn;
     const auto goesOnAfterTheKept = [&] {
         for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
             QFile file(RecordingGuard::slotPath(dataFolder(), slot));
             if (file.open(QIODevice::ReadOnly) && file.size() > kept.usedLength &&
-                file.read(kept.usedLength) == keptBytes)
+                file.read(kept.usedLength) == keptBytes) {
+                goingOn = file.fileName();
                 return true;
+            }
         }
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(goesOnAfterTheKept(), 60000);
+
+    // The session ends (a logoff, a shutdown): Windows asks the program, tells
+    // it, and ends it without letting it return. The recording stays whole for
+    // the next start, its slot already free.
+    QVERIFY(QFile::exists(goingOn + QStringLiteral(".lock")));
+    run(QStringLiteral("wineboot"), {"--end-session"}, 60000);
+    QVERIFY(again.waitForFinished(20000));
+    QTRY_VERIFY2_WITH_TIMEOUT(waitForWindow(QStringLiteral("METER"), 0).isEmpty(),
+                              "the program's window outlived the session", 20000);
+    QVERIFY2(!QFile::exists(goingOn + QStringLiteral(".lock")),
+             "the end of the session did not reach the recording");
+    const output::RecoveredRecording ended =
+        output::readRecoveryFile(goingOn, output::CodePage::windows1252);
+    QVERIFY(ended.samples.size() > kept.samples.size());
+    QVERIFY(!ended.linesLeftOut);
+    QCOMPARE(ended.usedLength, QFileInfo(goingOn).size());
 }
 
 QTEST_GUILESS_MAIN(TestWine)

@@ -74,7 +74,7 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    PrintScheduler m_scheduler{m_dir.path()};
+    PrintScheduler m_scheduler;
 };
 
 void TestGraphPrint::initTestCase()
@@ -101,7 +101,7 @@ void TestGraphPrint::noDefaultPrinterTakesTheFailurePath()
     FrmGraphShow window(store, settings, printer, sink);
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
-    const QStringList pdfsBefore = PrintScheduler::pdfFiles();
+    const auto pdfsBefore = PrintScheduler::pdfFiles();
 
     window.printsub();
     QCOMPARE(sink.titles, QStringList{lang::text(lang::TXT_PRINT_TITLE)});
@@ -126,7 +126,7 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
     FrmGraphShow window(store, settings, printer, sink);
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
-    const QStringList pdfsBefore = PrintScheduler::pdfFiles();
+    const auto pdfsBefore = PrintScheduler::pdfFiles();
 
     window.printsub();
     QVERIFY2(sink.texts.isEmpty(), qPrintable(sink.texts.join(QLatin1Char(' '))));

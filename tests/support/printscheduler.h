@@ -1,27 +1,30 @@
 #pragma once
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <pwd.h>
 #include <unistd.h>
 
 // A private print scheduler (cupsd) for a test: its configuration, spool and
-// socket in a folder of the test's, started and stopped by it, with a PDF
+// socket in a folder of its own, started and stopped by the test, with a PDF
 // printer as the default queue. The test sets CUPS_SERVER to socketPath()
 // before anything prints, so that this is the only server it talks to.
 class PrintScheduler
 {
 public:
-    explicit PrintScheduler(const QString& folder) : m_root(folder) {}
+    PrintScheduler() : m_root(m_folder.path()) {}
     ~PrintScheduler() { stop(); }
 
-    QString socketPath() const { return QDir(m_root).filePath(QStringLiteral("cups.sock")); }
+    QString socketPath() const { return m_folder.filePath(QStringLiteral("cups.sock")); }
     // Why the scheduler did not start, or why it cannot print to a PDF.
     QString problem() const { return m_problem; }
     bool isRunning() const { return m_cupsd.state() == QProcess::Running; }
@@ -56,7 +59,8 @@ public:
         const QString cupsd = tool(QStringLiteral("cupsd"));
         if (cupsd.isEmpty() || tool(QStringLiteral("lpadmin")).isEmpty())
             return fail(QStringLiteral("cupsd or lpadmin is not installed"));
-        // The scheduler runs filters as another user: they must reach the spool.
+        // The scheduler runs filters as another user: they must reach the
+        // spool (a temporary folder is its owner's alone).
         QFile::setPermissions(m_root, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                           QFileDevice::ExeOther | QFileDevice::ReadGroup |
@@ -129,24 +133,25 @@ public:
         return true;
     }
 
-    // The PDF printer's pages of this user's jobs.
-    static QStringList pdfFiles()
+    // The PDF printer's pages of this user's jobs, with when each was last
+    // written: a new job may reuse the name of an old one's page.
+    static QMap<QString, QDateTime> pdfFiles()
     {
         QStringList dirs{QStringLiteral("/var/spool/cups-pdf/ANONYMOUS")};
         if (const passwd* user = getpwuid(geteuid()))
             dirs << QString::fromLocal8Bit(user->pw_dir) + QStringLiteral("/PDF");
-        QStringList files;
+        QMap<QString, QDateTime> files;
         for (const QString& dir : dirs)
             for (const QFileInfo& info :
                  QDir(dir).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
-                files << info.absoluteFilePath();
+                files.insert(info.absoluteFilePath(), info.lastModified());
         return files;
     }
 
-    // A page not among before, once the backend has written the PDF's end and
-    // the queue holds no job any more (a busy machine may take its time);
-    // empty when none was complete within timeoutMs.
-    static QString waitForNewPdf(const QStringList& before, int timeoutMs)
+    // A page written since before was taken, once the backend has written the
+    // PDF's end and the queue holds no job any more (a busy machine may take
+    // its time); empty when none was complete within timeoutMs.
+    static QString waitForNewPdf(const QMap<QString, QDateTime>& before, int timeoutMs)
     {
         QString pdf;
         const auto complete = [&pdf] {
@@ -160,9 +165,10 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (waited.elapsed() < timeoutMs) {
-            for (const QString& file : pdfFiles())
-                if (!before.contains(file))
-                    pdf = file;
+            const QMap<QString, QDateTime> now = pdfFiles();
+            for (auto file = now.cbegin(); file != now.cend(); ++file)
+                if (!before.contains(file.key()) || before.value(file.key()) != file.value())
+                    pdf = file.key();
             if (!pdf.isEmpty() && complete())
                 return pdf;
             QTest::qWait(200);
@@ -182,7 +188,8 @@ private:
         return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) == text.toUtf8().size();
     }
 
-    QString m_root;
+    QTemporaryDir m_folder;
+    const QString m_root;
     QProcess m_cupsd;
     QString m_problem;
 };
