@@ -197,11 +197,12 @@ public:
 // One burst of the simulated meter's log.
 struct Burst
 {
-    bool isFrame = false;         // a whole frame, not a fault or a cut one
-    std::optional<Sample> sample; // what the store must hold for it
-    std::int64_t firstUs = 0;
-    std::int64_t lastUs = 0;
-    std::int64_t longestGapUs = 0;
+    bool isFrame = false;          // a whole frame, not a fault or a cut one
+    std::optional<Sample> sample;  // what the store must hold for it
+    std::int64_t firstUs = 0;      // its first write began
+    std::int64_t lastUs = 0;       // its last write began
+    std::int64_t longestGapUs = 0; // the longest its chunks may have been apart
+    std::int64_t doneUs = 0;       // its last write returned
 };
 
 std::vector<Burst> readBursts(const QString& path)
@@ -215,7 +216,7 @@ std::vector<Burst> readBursts(const QString& path)
         const bool partial = fields.value(0) == "partial";
         if (partial)
             fields.removeFirst();
-        if (fields.size() != 6 || (fields[0] != "frame" && fields[0] != "fault"))
+        if (fields.size() != 7 || (fields[0] != "frame" && fields[0] != "fault"))
             continue;
         Burst burst;
         const QByteArray bytes = QByteArray::fromHex(fields[2]);
@@ -225,6 +226,7 @@ std::vector<Burst> readBursts(const QString& path)
         burst.firstUs = fields[3].toLongLong();
         burst.lastUs = fields[4].toLongLong();
         burst.longestGapUs = fields[5].toLongLong();
+        burst.doneUs = fields[6].toLongLong();
         bursts.push_back(burst);
     }
     return bursts;
@@ -422,10 +424,12 @@ int main(int argc, char** argv)
         if (!burst.isFrame)
             continue;
         ++sent;
-        const std::int64_t quietFrom = i == 0 ? openedUs : bursts[i - 1].lastUs;
+        // The quiet certain on the line: from the previous burst's last write
+        // returning to this one's first write starting, and so on.
+        const std::int64_t quietFrom = i == 0 ? openedUs : bursts[i - 1].doneUs;
         const std::int64_t quietUntil = i + 1 == bursts.size() ? endedUs : bursts[i + 1].firstUs;
         wellSeparated[i] = burst.sample && burst.firstUs - quietFrom >= quietUs + 1000 &&
-                           quietUntil - burst.lastUs >= quietUs + 1000 &&
+                           quietUntil - burst.doneUs >= quietUs + 1000 &&
                            burst.longestGapUs < quietUs - 1000;
         separated += wellSeparated[i] ? 1 : 0;
     }
@@ -472,9 +476,9 @@ int main(int argc, char** argv)
             continue;
         if (++lost > 20)
             continue;
-        const std::int64_t before = bursts[i].firstUs - (i == 0 ? openedUs : bursts[i - 1].lastUs);
+        const std::int64_t before = bursts[i].firstUs - (i == 0 ? openedUs : bursts[i - 1].doneUs);
         const std::int64_t after =
-            (i + 1 == bursts.size() ? endedUs : bursts[i + 1].firstUs) - bursts[i].lastUs;
+            (i + 1 == bursts.size() ? endedUs : bursts[i + 1].firstUs) - bursts[i].doneUs;
         lostFrames << QStringLiteral("  burst %1: quiet %2 ms before, %3 ms after, longest gap "
                                      "inside %4 ms")
                           .arg(i + 1)

@@ -195,11 +195,13 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
             continue;
         }
         sentFrames << burst.bytes;
-        const qint64 before = i > 0 ? bursts[i - 1].lastUs : 0;
+        // The quiet certain on the line, however late the simulated meter's
+        // writes came after it read its clock.
+        const qint64 before = i > 0 ? bursts[i - 1].doneUs : 0;
         const qint64 after =
             i + 1 < bursts.size() ? bursts[i + 1].firstUs : std::numeric_limits<qint64>::max();
         const bool quietAround =
-            burst.firstUs - before >= quietUs && after - burst.lastUs >= quietUs;
+            burst.firstUs - before >= quietUs && after - burst.doneUs >= quietUs;
         const bool wholeBurst = burst.longestGapUs <= 16000; // the simulated meter kept its pace
         if (quietAround && wholeBurst)
             mustHave << burst.bytes;
@@ -209,8 +211,21 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     QVERIFY2(isInOrderSubsequence(stored, sent),
              "a stored sample differs from every frame sent, or came out of order");
     int missing = 0;
-    for (const Sample& sample : expectedSamples(mustHave))
-        missing += stored.contains(sample) ? 0 : 1;
+    for (const QByteArray& frame : mustHave) {
+        if (stored.contains(sentframes::expectedSample(frame)))
+            continue;
+        ++missing;
+        for (int i = 0; i < bursts.size(); ++i)
+            if (bursts[i].isFrame && bursts[i].bytes == frame)
+                qInfo("missing: burst %d, %.1f ms of chunks, longest gap %.1f ms", i + 1,
+                      double(bursts[i].doneUs - bursts[i].firstUs) / 1000,
+                      double(bursts[i].longestGapUs) / 1000);
+    }
+    if (missing > 0)
+        qInfo("the link discarded: %d short, %d long, %d without a quiet gap ahead, %d by a "
+              "resync",
+              log.count(QStringLiteral("shorter than")), log.count(QStringLiteral("longer than")),
+              log.count(QStringLiteral("no quiet gap")), log.count(QStringLiteral("resync")));
     qInfo("%d frames and %d faults sent; %d frames with a quiet time around them; %lld stored; "
           "%d bursts read too late to prove whole",
           int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()),

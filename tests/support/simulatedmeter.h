@@ -46,9 +46,10 @@ public:
     QString framesLogPath() const { return m_dir.filePath(QStringLiteral("frames.log")); }
     QString keyLogPath() const { return m_dir.filePath(QStringLiteral("keys.log")); }
 
-    // One burst as the simulated meter logged it, with when its first and last
-    // chunk went out and the longest gap between two of its chunks, in
-    // microseconds of the monotonic clock.
+    // One burst as the simulated meter logged it, in microseconds of the
+    // monotonic clock: when the writes of its first and last chunk began,
+    // the longest its chunks may have been apart, and when its last write
+    // returned. Its bytes left between firstUs and doneUs.
     struct Burst
     {
         bool isFrame = false; // a frame, not a fault
@@ -56,6 +57,7 @@ public:
         qint64 firstUs = 0;
         qint64 lastUs = 0;
         qint64 longestGapUs = 0;
+        qint64 doneUs = 0;
     };
 
     // The 40-byte frames sent so far, in order (faults left out).
@@ -72,10 +74,11 @@ public:
             const bool partial = fields.value(0) == "partial";
             if (partial)
                 fields.removeFirst(); // the bytes that went out before the line stalled
-            if (fields.size() != 6 || (fields[0] != "frame" && fields[0] != "fault"))
+            if (fields.size() != 7 || (fields[0] != "frame" && fields[0] != "fault"))
                 continue;
             bursts << Burst{fields[0] == "frame" && !partial, QByteArray::fromHex(fields[2]),
-                            fields[3].toLongLong(), fields[4].toLongLong(), fields[5].toLongLong()};
+                            fields[3].toLongLong(),           fields[4].toLongLong(),
+                            fields[5].toLongLong(),           fields[6].toLongLong()};
         }
         return bursts;
     }

@@ -6,15 +6,19 @@
 //   key <HH> <NAME>      NAME: HOLD/ZERO FLOW/TEMP SETUP UNIT-UP UNIT-DOWN POWER, or "unknown"
 //   stray <HH> <HH> ...  received bytes that belong to no AA BB command
 // Burst log (--frames-log FILE), one line per burst, written once its last byte is out:
-//   frame <k> <80 hex digits> <first> <last> <gap>   frame number k (1-based)
-//   fault <kind> <hex> <first> <last> <gap>          kind: long, short, garbage, nan,
+//   frame <k> <80 hex digits> <first> <last> <gap> <done>   frame number k (1-based)
+//   fault <kind> <hex> <first> <last> <gap> <done>   kind: long, short, garbage, nan,
 //                                                    stray-before, stray-after, cut
 //   partial frame <k> <hex> ...      the line stalled; only these bytes went out
 //   partial fault <kind> <hex> ...
 //   dropped frame <k> / dropped fault <kind>   nothing could be written
-// <first> and <last> are when the burst's first and last chunk were written and
-// <gap> the longest time between two of its chunks, in microseconds of the
-// system's monotonic clock (CLOCK_MONOTONIC), so a reader can tell the pauses.
+// <first> and <last> are when the writes of the burst's first and last chunk
+// began, <done> when the last write returned, and <gap> the longest time two
+// of its chunks may have been apart (from one write's start to the next one's
+// return), in microseconds of the system's monotonic clock (CLOCK_MONOTONIC),
+// so a reader can tell the pauses. A busy machine may hold the simulator up
+// between its clock and its write: the bytes left at some time between a
+// write's start and its return, and only the bounds are certain.
 // A nan fault is frame k itself, so it is logged as "fault nan" in place of
 // "frame k". Hex digits are upper case.
 
@@ -285,14 +289,17 @@ private:
     {
         TimePoint first{};
         TimePoint last{};
+        TimePoint done{};
         Clock::duration longestGap{};
-        void wrote(TimePoint at)
+        // One chunk's write, begun and returned.
+        void wrote(TimePoint begun, TimePoint returned)
         {
             if (first == TimePoint{})
-                first = at;
+                first = begun;
             else
-                longestGap = std::max(longestGap, at - last);
-            last = at;
+                longestGap = std::max(longestGap, returned - last);
+            last = begun;
+            done = returned;
         }
     };
 
@@ -329,8 +336,10 @@ private:
     std::size_t transmit(const Bytes& burst, TimePoint start, Timing& timing)
     {
         if (m_options.wholeFrames) {
-            timing.wrote(Clock::now());
-            return m_line.write(burst.data(), burst.size());
+            const TimePoint begun = Clock::now();
+            const std::size_t written = m_line.write(burst.data(), burst.size());
+            timing.wrote(begun, Clock::now());
+            return written;
         }
         // Paced: back-to-back frames must never leave a gap of more than two
         // bytes' time. Random (--chunk-bytes): chunks of random size at random
@@ -355,8 +364,9 @@ private:
             }
             if (!m_line.pauseUntil(at))
                 break;
-            timing.wrote(Clock::now());
+            const TimePoint begun = Clock::now();
             const std::size_t written = m_line.write(burst.data() + sent, chunk);
+            timing.wrote(begun, Clock::now());
             sent += written;
             if (written < chunk)
                 break;
@@ -373,7 +383,8 @@ private:
             return std::to_string(duration_cast<microseconds>(d).count());
         };
         const std::string times = " " + us(timing.first.time_since_epoch()) + " " +
-                                  us(timing.last.time_since_epoch()) + " " + us(timing.longestGap);
+                                  us(timing.last.time_since_epoch()) + " " + us(timing.longestGap) +
+                                  " " + us(timing.done.time_since_epoch());
         std::string line;
         if (sent == burst.size())
             line = label + " " + hex(burst.data(), sent) + times;
