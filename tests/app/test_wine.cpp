@@ -342,25 +342,12 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
         const QString info = PrintScheduler::run(QStringLiteral("pdfinfo"), {pdf});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))),
                  qPrintable(info));
-        const QString stem = m_dir.filePath(QStringLiteral("printed"));
-        QVERIFY(!PrintScheduler::run(QStringLiteral("pdftoppm"),
-                                     {"-png", "-r", "40", "-singlefile", pdf, stem})
-                     .isNull());
-        const QImage page(stem + QStringLiteral(".png"));
+        const QImage page =
+            PrintScheduler::renderPage(pdf, m_dir.filePath(QStringLiteral("printed")), 40);
         QVERIFY(!page.isNull());
         page.save(QStringLiteral(METER_ARTIFACTS_DIR "/wine-printed-page.png"));
-        // Landscape: the window's long side along the sheet's, nearly filling it.
-        const QRect printed = inkBounds(page);
-        const bool sheetIsWide = page.width() > page.height();
-        QVERIFY2(sheetIsWide ? printed.width() > printed.height()
-                             : printed.height() > printed.width(),
-                 qPrintable(QStringLiteral("sheet %1 x %2, printed %3 x %4")
-                                .arg(page.width())
-                                .arg(page.height())
-                                .arg(printed.width())
-                                .arg(printed.height())));
-        QVERIFY(std::max(printed.width(), printed.height()) >
-                0.8 * std::max(page.width(), page.height()));
+        const QString problem = PrintScheduler::landscapeProblem(page.size(), inkBounds(page));
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
         // A failure would say so in a message box titled as the main window.
         QCOMPARE(windowsTitled(lang::text(lang::TXT_PRINT_TITLE)), QStringList{window});
     }

@@ -136,26 +136,13 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
     QVERIFY2(!pdf.isEmpty(), "no complete page came out of the PDF printer within 60 s");
     const auto removePdf = qScopeGuard([&] { QFile::remove(pdf); });
 
-    const QString stem = m_dir.filePath(QStringLiteral("page"));
-    QVERIFY(!PrintScheduler::run(QStringLiteral("pdftoppm"),
-                                 {"-png", "-r", "50", "-singlefile", pdf, stem})
-                 .isNull());
-    const QImage page(stem + QStringLiteral(".png"));
+    const QImage page = PrintScheduler::renderPage(pdf, m_dir.filePath(QStringLiteral("page")), 50);
     QVERIFY(!page.isNull());
     page.save(QStringLiteral(METER_ARTIFACTS_DIR "/graph-printed-page.png"));
-    // A landscape job: the window's long side runs along the sheet's long side,
-    // whichever way the sheet itself is described, and nearly fills it.
-    const QRect printed = boundsOf(page, QColor(224, 224, 224));
-    QVERIFY(printed.isValid());
-    const bool sheetIsWide = page.width() > page.height();
-    QVERIFY2(sheetIsWide ? printed.width() > printed.height() : printed.height() > printed.width(),
-             qPrintable(QStringLiteral("sheet %1 x %2, printed window %3 x %4")
-                            .arg(page.width())
-                            .arg(page.height())
-                            .arg(printed.width())
-                            .arg(printed.height())));
-    QVERIFY(std::max(printed.width(), printed.height()) >
-            0.8 * std::max(page.width(), page.height()));
+    // The window's face, light grey, marks where it was printed.
+    const QString problem =
+        PrintScheduler::landscapeProblem(page.size(), boundsOf(page, QColor(224, 224, 224)));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(pixelsLedBy(page, 0) > 20);
     QVERIFY(pixelsLedBy(page, 1) > 20);
     QVERIFY(pixelsLedBy(page, 2) > 20);

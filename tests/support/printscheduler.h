@@ -5,11 +5,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <pwd.h>
 #include <unistd.h>
@@ -174,6 +177,37 @@ public:
             QTest::qWait(200);
         }
         return QString();
+    }
+
+    // The first page of a PDF as an image at dpi dots per inch (written
+    // beside stem); null when it cannot be made.
+    static QImage renderPage(const QString& pdf, const QString& stem, int dpi)
+    {
+        if (run(QStringLiteral("pdftoppm"),
+                {"-png", "-r", QString::number(dpi), "-singlefile", pdf, stem})
+                .isNull())
+            return QImage();
+        return QImage(stem + QStringLiteral(".png"));
+    }
+
+    // What is wrong with a landscape job that printed the window into
+    // printed on sheet: its long side must run along the sheet's long side,
+    // whichever way the sheet itself is described, and nearly fill it.
+    // Empty when nothing is.
+    static QString landscapeProblem(const QSize& sheet, const QRect& printed)
+    {
+        const bool sheetIsWide = sheet.width() > sheet.height();
+        const bool along =
+            sheetIsWide ? printed.width() > printed.height() : printed.height() > printed.width();
+        const bool fills = std::max(printed.width(), printed.height()) >
+                           0.8 * std::max(sheet.width(), sheet.height());
+        if (printed.isValid() && along && fills)
+            return QString();
+        return QStringLiteral("sheet %1 x %2, printed window %3 x %4")
+            .arg(sheet.width())
+            .arg(sheet.height())
+            .arg(printed.width())
+            .arg(printed.height());
     }
 
 private:
