@@ -9,9 +9,10 @@
 # With METER_WIN_TESTS=ON the build folder of an edition also holds the test
 # suites that run under Wine (ctest runs them through wine).
 # Installers go to ${METER_WIN_OUT:-build/windows}/meter-<version>-<edition>-setup.exe.
-# Each holds the program, a start-menu entry, an uninstaller, the licence texts
-# and, for the LGPL of the statically linked Qt, the program's object files
-# with the command that links them again.
+# Each holds the program, Qt's own texts in the edition's language, a
+# start-menu entry, an uninstaller, the licence texts and, for the LGPL of the
+# statically linked Qt, the program's object files with the command that links
+# them again.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -80,6 +81,20 @@ stage_relink() {
     sed -i 's/\r*$/\r/' "$dest/README.txt"
 }
 
+# Qt's own texts (the Yes and No of a question, OK) in the edition's
+# language, which the program looks for in translations\ beside itself: the
+# same catalogues as the Linux package's, from Debian's Qt of the same version.
+stage_translations() {
+    local edition=$1 dest=$2 language
+    case "$edition" in
+    German) language=de ;;
+    Turkish) language=tr ;;
+    *) return 0 ;;
+    esac
+    mkdir -p "$dest"
+    cp "/usr/share/qt6/translations/qtbase_$language.qm" "$dest/"
+}
+
 installer() {
     local edition=$1
     local dir="$out/$edition"
@@ -94,6 +109,7 @@ installer() {
     "$cross-strip" -o "$stage/meter.exe" "$dir/app/meter.exe"
     stage_licences "$stage/licences"
     stage_relink "$dir" "$stage/relink"
+    stage_translations "$edition" "$stage/translations"
     local file="$out/meter-$version-$edition-setup.exe"
     echo "=== Windows $edition edition: installer"
     makensis -V2 -DEDITION="$edition" -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$file" \

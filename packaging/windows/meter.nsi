@@ -2,7 +2,8 @@
 ; scripts/windows.sh:
 ;   makensis -DEDITION=English -DVERSION=1.0.0 -DSTAGE=<folder> -DOUTFILE=<file>
 ;            -DICON=<meter.ico> meter.nsi
-; STAGE holds meter.exe, licences\ and relink\. A silent install: setup.exe /S
+; STAGE holds meter.exe, licences\, relink\ and, for German and Turkish,
+; translations\. A silent install: setup.exe /S
 ; (and /D=<folder> as the last argument for another folder); a silent
 ; uninstall: uninstall.exe /S.
 Unicode true
@@ -59,6 +60,10 @@ Section "Meter"
     File /r "${STAGE}\licences\*"
     SetOutPath "$INSTDIR\relink"
     File /r "${STAGE}\relink\*"
+!if /FileExists "${STAGE}\translations\*.qm"
+    SetOutPath "$INSTDIR\translations"
+    File "${STAGE}\translations\*.qm"
+!endif
     SetOutPath "$INSTDIR"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\meter.exe"
     WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -79,6 +84,7 @@ Section "Uninstall"
     Delete "$INSTDIR\meter.exe"
     RMDir /r "$INSTDIR\licences"
     RMDir /r "$INSTDIR\relink"
+    RMDir /r "$INSTDIR\translations"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
