@@ -15,7 +15,8 @@
 // Printed at the end, from the simulated meter's log and the store:
 //   sent            frames the simulated meter sent
 //   well-separated  valid frames with the line quiet for at least Q + 1 ms
-//                   before and after and no gap of Q - 1 ms or more inside:
+//                   before and after and no gap of Q - 1 ms or more inside,
+//                   however late the simulator's writes came after its clock:
 //                   frames the receive rule must take
 //   stored          samples in the store
 //   lost            well-separated frames with no sample
