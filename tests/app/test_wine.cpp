@@ -3,9 +3,9 @@
 // pseudo-terminal is the bridge's COM port (listed in the registry as the
 // bridge's driver lists it), the installed program finds it, records, exports
 // a CSV file through its own button, prints its graph on the default printer
-// (a PDF queue of a private print scheduler), and, killed with the whole Wine session
-// and started again, offers its recording back; when the session then ends
-// cleanly, the program keeps what it recorded for the next start.
+// (a PDF queue of a private print scheduler), and, killed with the whole Wine
+// session and started again, offers its recording back; when the session
+// then ends cleanly, the program keeps what it recorded for the next start.
 //
 // It needs the installer: METER_WIN_INSTALLER names it (scripts/test.sh sets
 // it when it has built one with the cross Qt); without it the test skips.
