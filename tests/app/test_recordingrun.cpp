@@ -120,7 +120,6 @@ struct BuiltProgram
     QProcess process;
 };
 
-// The lock file the serial port library keeps for an open port.
 // Whether a program holds the serial port locked, as the link locks the port
 // it opens (flock).
 bool portIsLocked(const QString& port)
