@@ -81,8 +81,9 @@ windows_stage() {
     local installer
     installer=$(ls "$dir"/meter-*-English-setup.exe)
     echo "=== Windows edition: the installed program under Wine"
+    # Its whole output: how soon the window showed, and whether PRINT was tried.
     METER_WIN_INSTALLER="$installer" ctest --test-dir "$out/English" -R '^test_wine$' \
-        --output-on-failure 2>&1 | tee "$dir/wine.test.log" || tested=1
+        --verbose 2>&1 | tee "$dir/wine.test.log" || tested=1
     count_ctest "$dir/wine.test.log" || tested=1
     return $tested
 }

@@ -13,8 +13,11 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstring>
 
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // A private print scheduler (cupsd) for a test: its configuration, spool and
@@ -96,11 +99,31 @@ public:
             if (m_cupsd.state() != QProcess::Running)
                 return fail(QStringLiteral("cupsd ended: ") +
                             QString::fromLocal8Bit(m_cupsd.readAll()));
-            if (!run(QStringLiteral("lpstat"), {QStringLiteral("-r")}).isNull())
+            if (answers())
                 return true;
             QTest::qWait(100);
         }
         return fail(QStringLiteral("cupsd did not answer within 15 s"));
+    }
+
+    // Whether the scheduler takes connections on its socket yet. (lpstat -r
+    // cannot tell: it ends with 0 also when it says the scheduler is not
+    // running.)
+    bool answers() const
+    {
+        const QByteArray path = QFile::encodeName(socketPath());
+        sockaddr_un address{};
+        if (path.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const bool connected =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return connected;
     }
 
     void stop()
