@@ -59,11 +59,8 @@ public:
             readLines();
             if (m_lines.contains(line))
                 return true;
-            if (deadline.hasExpired() ||
-                !m_process.waitForReadyRead(int(deadline.remainingTime()))) {
-                readLines();
-                return m_lines.contains(line);
-            }
+            if (deadline.hasExpired() || !m_process.waitForReadyRead(int(deadline.remainingTime())))
+                return false;
         }
     }
     void send(const QString& command) { m_process.write(command.toUtf8() + '\n'); }
