@@ -136,9 +136,19 @@ void MainForm::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     // The graph draws from two samples on; fewer are not worth a question.
-    if (m_store.count() > 1 &&
-        m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
-                                      lang::text(lang::TXT_SAVE_QUESTION, m_edition))) {
+    const YesNoQuestion::Answer answer =
+        m_store.count() > 1
+            ? m_services.questions.askYesNo(lang::text(lang::TXT_MSG_TITLE, m_edition),
+                                            lang::text(lang::TXT_SAVE_QUESTION, m_edition))
+            : YesNoQuestion::Answer::no;
+    if (answer == YesNoQuestion::Answer::notNow) {
+        // Escape or the box closed: not now. The window stays, recording and
+        // protected as before.
+        m_closing = false;
+        event->ignore();
+        return;
+    }
+    if (answer == YesNoQuestion::Answer::yes) {
         const output::OutputResult saved = writeReport();
         if (saved.status != output::OutputResult::written) {
             // Failed (the user was told why) or cancelled: the window stays

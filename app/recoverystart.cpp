@@ -93,11 +93,12 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
                                             .arg(found.linesLeftOutCount);
     if (!inPlace)
         question += QLatin1Char('\n') + notInPlace;
-    const bool recover = m_questions.askYesNo(title, question);
-    // The question was closed by a signal that ends the program: the file
-    // stays for the next start, whatever the box returned.
-    if (m_terminating && m_terminating())
+    const YesNoQuestion::Answer answer = m_questions.askYesNo(title, question);
+    // The question was closed by a signal that ends the program, or without an
+    // answer: the file stays as it is for the next start.
+    if ((m_terminating && m_terminating()) || answer == YesNoQuestion::Answer::notNow)
         return {Next::skip};
+    const bool recover = answer == YesNoQuestion::Answer::yes;
 
     if (!inPlace) {
         if (recover) {

@@ -30,7 +30,7 @@ class Quiet : public MessageSink, public YesNoQuestion
 {
 public:
     void showMessage(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    Answer askYesNo(const QString&, const QString&) override { return Answer::no; }
 };
 
 // Frames like the simulated meter's: a velocity drifting between 2 and 8 m/s

@@ -38,7 +38,7 @@ class YesToRecovery : public MessageSink, public YesNoQuestion
 {
 public:
     void showMessage(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return true; }
+    Answer askYesNo(const QString&, const QString&) override { return Answer::yes; }
 };
 
 const output::OutputFormat format{lang::Edition::English, output::CodePage::windows1252,

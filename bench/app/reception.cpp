@@ -192,7 +192,7 @@ class Quiet : public MessageSink, public YesNoQuestion
 {
 public:
     void showMessage(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    Answer askYesNo(const QString&, const QString&) override { return Answer::no; }
 };
 
 // One burst of the simulated meter's log.

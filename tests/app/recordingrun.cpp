@@ -46,10 +46,10 @@ public:
     {
         say(QStringLiteral("message ") + text);
     }
-    bool askYesNo(const QString&, const QString& text) override
+    Answer askYesNo(const QString&, const QString& text) override
     {
         say(QStringLiteral("question ") + text);
-        return m_answer;
+        return m_answer ? Answer::yes : Answer::no;
     }
 
 private:

@@ -28,7 +28,7 @@ class Silent : public MessageSink,
 {
 public:
     void showMessage(const QString&, const QString&) override {}
-    bool askYesNo(const QString&, const QString&) override { return false; }
+    Answer askYesNo(const QString&, const QString&) override { return Answer::no; }
     void setTitle(const QString&) override {}
     void setFilter(const QString&) override {}
     QString showSave() override { return QString(); }

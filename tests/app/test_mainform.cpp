@@ -36,14 +36,14 @@ public:
     {
         messages << title + QLatin1Char('|') + text;
     }
-    bool askYesNo(const QString& title, const QString& text) override
+    Answer askYesNo(const QString& title, const QString& text) override
     {
         questions << title + QLatin1Char('|') + text;
         return answer;
     }
     QStringList messages;
     QStringList questions;
-    bool answer = false;
+    Answer answer = Answer::no;
 };
 
 // A Save dialog that answers with a set path, empty (cancelled) unless set;
@@ -301,27 +301,32 @@ enum class Save { none, written, cancelled, failed };
 } // namespace
 
 Q_DECLARE_METATYPE(Save)
+using Answer = YesNoQuestion::Answer;
+Q_DECLARE_METATYPE(Answer)
 
 void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled_data()
 {
     QTest::addColumn<int>("samples");
-    QTest::addColumn<bool>("answer");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<Save>("save");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("empty store closes at once") << 0 << true << Save::none << true;
-    QTest::newRow("one sample draws no graph, no question") << 1 << true << Save::none << true;
-    QTest::newRow("two samples and No") << 2 << false << Save::none << true;
-    QTest::newRow("Yes and the report written") << 2 << true << Save::written << true;
+    QTest::newRow("empty store closes at once") << 0 << Answer::yes << Save::none << true;
+    QTest::newRow("one sample draws no graph, no question")
+        << 1 << Answer::yes << Save::none << true;
+    QTest::newRow("two samples and No") << 2 << Answer::no << Save::none << true;
+    QTest::newRow("Yes and the report written") << 2 << Answer::yes << Save::written << true;
     QTest::newRow("Yes and the Save dialog cancelled: the window stays")
-        << 15 << true << Save::cancelled << false;
+        << 15 << Answer::yes << Save::cancelled << false;
     QTest::newRow("Yes and a save that fails: the window stays")
-        << 15 << true << Save::failed << false;
+        << 15 << Answer::yes << Save::failed << false;
+    QTest::newRow("Escape or the box closed: not now, the window stays")
+        << 15 << Answer::notNow << Save::none << false;
 }
 
 void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
 {
     QFETCH(int, samples);
-    QFETCH(bool, answer);
+    QFETCH(Answer, answer);
     QFETCH(Save, save);
     QFETCH(bool, closes);
     Window window;
@@ -358,7 +363,7 @@ void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
 
     // Recording goes on; a second close answered No ends it.
     window.append(9.0f);
-    window.questions.answer = false;
+    window.questions.answer = Answer::no;
     QVERIFY(window.form.close());
     QCOMPARE(window.questions.questions.size(), 2);
     QCOMPARE(window.store.count(), samples + 1);

@@ -25,7 +25,7 @@ void whenShown(const std::function<void(QMessageBox&)>& look)
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         QVERIFY(box);
         look(*box);
-        box->buttons().last()->click();
+        box->button(box->buttons().size() > 1 ? QMessageBox::No : QMessageBox::Ok)->click();
     });
 }
 
@@ -33,7 +33,8 @@ QStringList buttonTexts(const QMessageBox& box)
 {
     QStringList texts;
     for (const QAbstractButton* button : box.buttons())
-        texts << button->text();
+        if (button->isVisibleTo(&box))
+            texts << button->text();
     texts.sort();
     return texts;
 }
@@ -47,6 +48,8 @@ private slots:
     void buttonsSpeakTheEditionsLanguage_data();
     void buttonsSpeakTheEditionsLanguage();
     void textsAreShownAsTheyAre();
+    void onlyAButtonAnswersYesOrNo_data();
+    void onlyAButtonAnswersYesOrNo();
 };
 
 void TestMessageBoxes::buttonsSpeakTheEditionsLanguage_data()
@@ -102,6 +105,75 @@ void TestMessageBoxes::textsAreShownAsTheyAre()
         QCOMPARE(format, Qt::PlainText);
         QCOMPARE(shown, text);
     }
+}
+
+enum class Act { pressYes, pressNo, escape, closeBox, returnKey };
+Q_DECLARE_METATYPE(Act)
+using Answer = YesNoQuestion::Answer;
+Q_DECLARE_METATYPE(Answer)
+
+// Escape and closing the box are "not now", never No: No may end the program
+// and remove what the question protects. Return takes the default, Yes.
+void TestMessageBoxes::onlyAButtonAnswersYesOrNo_data()
+{
+    QTest::addColumn<lang::Edition>("edition");
+    QTest::addColumn<Act>("act");
+    QTest::addColumn<Answer>("answer");
+    const std::pair<const char*, lang::Edition> editions[] = {{"English", lang::Edition::English},
+                                                              {"German", lang::Edition::German},
+                                                              {"Turkish", lang::Edition::Turkish}};
+    for (const auto& [name, edition] : editions) {
+        const QByteArray e(name);
+        QTest::newRow(e + ": Yes") << edition << Act::pressYes << Answer::yes;
+        QTest::newRow(e + ": No") << edition << Act::pressNo << Answer::no;
+        QTest::newRow(e + ": Escape") << edition << Act::escape << Answer::notNow;
+        QTest::newRow(e + ": box closed") << edition << Act::closeBox << Answer::notNow;
+        QTest::newRow(e + ": Return") << edition << Act::returnKey << Answer::yes;
+    }
+}
+
+void TestMessageBoxes::onlyAButtonAnswersYesOrNo()
+{
+    QFETCH(lang::Edition, edition);
+    QFETCH(Act, act);
+    QFETCH(Answer, answer);
+    auto* app = QCoreApplication::instance();
+    const auto uninstall = qScopeGuard([app] { qDeleteAll(app->findChildren<QTranslator*>()); });
+    installQtTranslations(*app, edition);
+
+    MessageBoxSink sink;
+    QStringList visible;
+    QTimer::singleShot(0, [act, &visible] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->isVisibleTo(box))
+                visible << (box->standardButton(button) == QMessageBox::Yes ? QStringLiteral("Yes")
+                                                                            : QStringLiteral("No"));
+        switch (act) {
+        case Act::pressYes:
+            box->button(QMessageBox::Yes)->click();
+            break;
+        case Act::pressNo:
+            box->button(QMessageBox::No)->click();
+            break;
+        case Act::escape:
+            QTest::keyClick(box, Qt::Key_Escape);
+            break;
+        case Act::closeBox:
+            box->close();
+            break;
+        case Act::returnKey:
+            QTest::keyClick(box, Qt::Key_Return);
+            break;
+        }
+        // A box that ignored the act is closed here, or the test would hang.
+        if (box->isVisible())
+            QTimer::singleShot(0, box, [box] { box->button(QMessageBox::Yes)->click(); });
+    });
+    QCOMPARE(sink.askYesNo(QStringLiteral("meter"), QStringLiteral("?")), answer);
+    visible.sort();
+    QCOMPARE(visible, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
 }
 
 QTEST_MAIN(TestMessageBoxes)

@@ -112,12 +112,12 @@ public:
     {
         messages << title + QLatin1Char('|') + text;
     }
-    bool askYesNo(const QString& title, const QString& text) override
+    Answer askYesNo(const QString& title, const QString& text) override
     {
         questions << title + QLatin1Char('|') + text;
         if (whileAsked)
             whileAsked();
-        return answer;
+        return answer ? Answer::yes : Answer::no;
     }
     QStringList messages;
     QStringList questions;
