@@ -21,8 +21,9 @@ struct OutputResult
         failed,    // nothing usable was written; an existing file was left as it was
     };
     Status status = cancelled;
-    QString path;   // the file chosen; empty when cancelled
-    QString reason; // failed: the system's reason
+    QString path;          // the file chosen; empty when cancelled
+    QString reason;        // failed: the system's reason
+    bool notAFile = false; // failed: the path names a pipe or socket, never opened
 };
 
 // The common end of the report and the export, after the Save dialog has

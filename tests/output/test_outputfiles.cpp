@@ -20,6 +20,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using lang::Edition;
 using output::OutputResult;
@@ -336,6 +337,9 @@ void TestOutputFiles::unwritableTargetIsReportedAndNothingLost_data()
         QTest::addRow("%s over an existing file, failing halfway", name)
             << operation << "existing.txt"
             << "File too large" << true;
+        // No reason: the pipe is refused unopened, with a text of its own.
+        QTest::addRow("%s onto a named pipe nobody reads", name)
+            << operation << "pipe" << QString() << false;
     }
 }
 
@@ -356,6 +360,8 @@ void TestOutputFiles::unwritableTargetIsReportedAndNothingLost()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(oldContent);
     }
+    QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0600) ==
+            0);
     for (int k = 0; k < 200; ++k)
         append(m_store, m_storeClock, {1.5, 20, 3.25, 0.5, "10:30:15 AM"});
 
@@ -373,20 +379,25 @@ void TestOutputFiles::unwritableTargetIsReportedAndNothingLost()
         limit.rlim_cur = 4096;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
+    // An open that waits (on the pipe) ends the test here instead of hanging it.
+    ::alarm(10);
     const OutputResult::Status result = run(operation, dialog, clock, format);
+    ::alarm(0);
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldSignal);
 
     QCOMPARE(result, OutputResult::failed);
     QCOMPARE(m_messages.titles, QStringList{lang::text(lang::TXT_MSG_TITLE, Edition::German)});
-    QCOMPARE(
-        m_messages.texts,
-        QStringList{lang::text(lang::TXT_FILE_WRITE_ERROR, Edition::German).arg(path, reason)});
+    QCOMPARE(m_messages.texts,
+             QStringList{
+                 reason.isEmpty()
+                     ? lang::text(lang::TXT_FILE_NOT_A_FILE, Edition::German).arg(path)
+                     : lang::text(lang::TXT_FILE_WRITE_ERROR, Edition::German).arg(path, reason)});
     QCOMPARE(m_log.count(QStringLiteral("resync")), 1);
     QCOMPARE(m_store.count(), 200);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("existing.txt"))), oldContent);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             (QStringList{"existing.txt", "plain"}));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{"existing.txt", "pipe", "plain"}));
     struct stat device
     {
     };
