@@ -26,7 +26,10 @@ bool startLink(const meterlink::PortLookup& lookup, meterlink::MeterLink& link,
         return true;
     }
     const meterlink::SerialControl& port = link.port();
-    QString message = text(lang::TXT_PORT_OPEN_ERROR).arg(found.portName, port.errorString());
+    const bool terminal = port.openError() == meterlink::SerialControl::OpenError::InUseAsTerminal;
+    QString message =
+        text(lang::TXT_PORT_OPEN_ERROR)
+            .arg(found.portName, terminal ? text(lang::TXT_PORT_IS_TERMINAL) : port.errorString());
     if (port.openError() == meterlink::SerialControl::OpenError::PermissionDenied)
         message += QLatin1Char('\n') + text(lang::TXT_PORT_ACCESS_HINT);
     messages.showMessage(text(lang::TXT_MSG_TITLE), message);

@@ -3,12 +3,16 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -36,6 +40,45 @@ bool makeRaw(int fd)
     tio.c_cc[VTIME] = 0;
     return ::cfsetispeed(&tio, B9600) == 0 && ::cfsetospeed(&tio, B9600) == 0 &&
            ::tcsetattr(fd, TCSANOW, &tio) == 0;
+}
+
+// Whether a process has the terminal device as its controlling terminal.
+// The system answers that question (TIOCGSID) only to the terminal's own
+// session, so the processes' records are read instead: field 7 of
+// /proc/PID/stat is the controlling terminal's device number as the kernel
+// encodes it. Without /proc, no terminal is found to be taken.
+bool someoneControlledBy(dev_t device)
+{
+    DIR* processes = ::opendir("/proc");
+    if (!processes)
+        return false;
+    bool found = false;
+    while (const dirent* entry = ::readdir(processes)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        char path[300];
+        std::snprintf(path, sizeof path, "/proc/%s/stat", entry->d_name);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        char stat[1024];
+        const ssize_t length = ::read(fd, stat, sizeof stat - 1);
+        ::close(fd);
+        if (length <= 0)
+            continue;
+        stat[length] = '\0';
+        // The name in brackets may hold anything; the fields follow its last ')'.
+        const char* rest = std::strrchr(stat, ')');
+        unsigned long long tty = 0;
+        if (rest && std::sscanf(rest, ") %*c %*d %*d %*d %llu", &tty) == 1 && tty != 0 &&
+            ((tty >> 8) & 0xfff) == major(device) &&
+            ((tty & 0xff) | ((tty >> 12) & 0xfff00)) == minor(device)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(processes);
+    return found;
 }
 
 } // namespace
@@ -92,11 +135,21 @@ bool PosixSerialControl::open(const QString& portName)
         close();
         return fail(OpenError::Other, error);
     }
+    // Some session's controlling terminal serves a shell or another program:
+    // making it raw would take it from them.
+    struct stat device
+    {
+    };
+    if (::fstat(fd, &device) == 0 && someoneControlledBy(device.st_rdev)) {
+        close();
+        return fail(OpenError::InUseAsTerminal, EBUSY);
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close();
         return fail(OpenError::Other, error);
     }
+    m_restore = ::tcgetattr(fd, &m_saved) == 0;
     if (!makeRaw(fd)) {
         const int error = errno;
         close();
@@ -118,8 +171,13 @@ bool PosixSerialControl::fail(OpenError error, int errorNumber)
 void PosixSerialControl::close()
 {
     const int fd = m_fd.exchange(-1);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd < 0)
+        return;
+    // Fails harmlessly on a device that is gone.
+    if (m_restore)
+        ::tcsetattr(fd, TCSANOW, &m_saved);
+    m_restore = false;
+    ::close(fd);
 }
 
 SerialControl::Wait PosixSerialControl::waitForInput(int timeoutMs, bool watchInput)

@@ -4,12 +4,16 @@
 
 #include <atomic>
 
+#include <termios.h>
+
 namespace meterlink {
 
 // The serial control on a POSIX terminal device (a USB-serial bridge, or a
 // pseudo-terminal in tests): raw termios at 9600 8N1, poll() for the wait,
 // an eventfd (a pipe where there is none) for wake(), write() for keys. The
-// port is locked against a second program with flock().
+// port is locked against a second program with flock(); a terminal that is
+// another session's controlling terminal (a shell's) is refused, and the
+// settings a port had are given back when it is closed.
 class PosixSerialControl : public SerialControl
 {
 public:
@@ -39,6 +43,8 @@ private:
     int m_wakeRead = -1;   // eventfd, or the read end of the pipe
     int m_wakeWrite = -1;  // the same eventfd, or the write end of the pipe
     bool m_failed = false; // a read failed: the next wait says so
+    termios m_saved{};     // the open port's settings before it was made raw
+    bool m_restore = false;
     OpenError m_openError = OpenError::None;
     QString m_errorString;
 };

@@ -12,7 +12,13 @@ namespace meterlink {
 class SerialControl
 {
 public:
-    enum class OpenError { None, PermissionDenied, NotFound, Other };
+    enum class OpenError {
+        None,
+        PermissionDenied,
+        NotFound,
+        InUseAsTerminal, // the controlling terminal of another program's session
+        Other
+    };
     // How a wait ended.
     enum class Wait {
         Input,   // bytes wait to be read

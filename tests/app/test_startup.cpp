@@ -11,6 +11,13 @@
 
 #include <memory>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
 using namespace meterlink;
 
 namespace {
@@ -44,6 +51,7 @@ private slots:
     void failedStartShowsItsMessage_data();
     void failedStartShowsItsMessage();
     void foundPortIsOpenedAndSynchronises();
+    void otherProgramsTerminalsAreLeftAsTheyWere();
 };
 
 void TestStartup::failedStartShowsItsMessage_data()
@@ -88,6 +96,97 @@ void TestStartup::foundPortIsOpenedAndSynchronises()
     QCOMPARE(link.state(), LinkState::Synchronising);
     QVERIFY(link.watcher());
     QTRY_VERIFY_WITH_TIMEOUT(frames.count() > 0, 5000);
+}
+
+namespace {
+
+// A pseudo-terminal whose other end the test holds, as a terminal window does.
+struct Terminal
+{
+    Terminal()
+    {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0)
+            name = QString::fromLocal8Bit(::ptsname(master));
+    }
+    ~Terminal() { ::close(master); }
+    // The settings as a shell leaves them, read through the terminal itself.
+    termios settings() const
+    {
+        termios tio{};
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDWR | O_NOCTTY);
+        ::tcgetattr(fd, &tio);
+        ::close(fd);
+        return tio;
+    }
+    int master = -1;
+    QString name;
+};
+
+// Field 7 of the process's record, after its bracketed name.
+bool hasControllingTerminal(pid_t process)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(process));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = file.readAll();
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 4 && fields[4].toLongLong() != 0;
+}
+
+bool sameSettings(const termios& a, const termios& b)
+{
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && ::cfgetispeed(&a) == ::cfgetispeed(&b);
+}
+
+} // namespace
+
+// METER_PORT may name any terminal. One that serves another program's
+// session is refused with a message; any other is given back as it was.
+void TestStartup::otherProgramsTerminalsAreLeftAsTheyWere()
+{
+    Terminal free;
+    QVERIFY(!free.name.isEmpty());
+    const termios before = free.settings();
+    QVERIFY(before.c_lflag & ICANON);
+    {
+        MeterLink link(makeSystemSerialControl());
+        RecordingSink messages;
+        QVERIFY(startLink(GivenLookup(lookupResult(PortLookupResult::Found, free.name)), link,
+                          messages));
+        QVERIFY(!(free.settings().c_lflag & ICANON));
+        link.shutdown();
+    }
+    QVERIFY(sameSettings(free.settings(), before));
+
+    // A session whose controlling terminal it is, as a shell's: a session
+    // leader without one takes the first terminal it opens.
+    Terminal held;
+    const QByteArray heldName = QFile::encodeName(held.name);
+    const pid_t session = ::fork();
+    QVERIFY(session >= 0);
+    if (session == 0) {
+        ::setsid();
+        ::open(heldName.constData(), O_RDWR);
+        ::pause();
+        ::_exit(0);
+    }
+    const auto end = qScopeGuard([session] {
+        ::kill(session, SIGKILL);
+        ::waitpid(session, nullptr, 0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(hasControllingTerminal(session), 5000);
+    const termios heldBefore = held.settings();
+
+    MeterLink link(makeSystemSerialControl());
+    RecordingSink messages;
+    QVERIFY(
+        !startLink(GivenLookup(lookupResult(PortLookupResult::Found, held.name)), link, messages));
+    QCOMPARE(messages.texts,
+             QStringList{lang::text(lang::TXT_PORT_OPEN_ERROR)
+                             .arg(held.name, lang::text(lang::TXT_PORT_IS_TERMINAL))});
+    QVERIFY(sameSettings(held.settings(), heldBefore));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
