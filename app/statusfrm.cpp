@@ -168,6 +168,8 @@ void StatusFrm::buildNotice()
     m_notice->setObjectName(QStringLiteral("LabelStoreFull"));
     m_notice->setGeometry(noticeRect);
     m_notice->setWordWrap(true);
+    // Notices carry folder names: never markup.
+    m_notice->setTextFormat(Qt::PlainText);
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setAttribute(Qt::WA_NoMousePropagation);
     m_notice->setStyleSheet(QStringLiteral(

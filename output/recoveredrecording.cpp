@@ -183,7 +183,10 @@ RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred)
             !reader.read(bytes.sliced(at, end - at), std::int64_t(recording.samples.size()) + 1,
                          sample)) {
             recording.linesLeftOut = true;
-            recording.linesLeftOutCount = int(bytes.sliced(at).count(lineEnd));
+            // Lines as an editor shows them: ended by LF alone too, the last
+            // one with no end at all.
+            const QByteArrayView rest = bytes.sliced(at);
+            recording.linesLeftOutCount = int(rest.count('\n') + (rest.endsWith('\n') ? 0 : 1));
             qCInfo(lcRecovery) << "line" << recording.samples.size() + 2
                                << "is not the next sample; it and the"
                                << recording.linesLeftOutCount - 1 << "lines after it are left out";

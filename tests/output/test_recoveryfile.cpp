@@ -338,6 +338,9 @@ void TestRecoveryFile::readerTakesEveryWholeLine_data()
         << Edition::English << 1;
     QTest::newRow("a blank line") << header() + sampleLine(1) + "\r\n" + sampleLine(2)
                                   << Kind::recording << 1 << one << true << Edition::English << 2;
+    QTest::newRow("lines left out with LF ends, the last with none")
+        << header() + sampleLine(1) + "2,oops\n3,oops\r\n4,oops\n5,oops" << Kind::recording << 1
+        << one << true << Edition::English << 4;
     const QByteArray full = header() + lines(1, model::SampleStore::capacity);
     QTest::newRow("more lines than the store holds")
         << full + sampleLine(model::SampleStore::capacity + 1) << Kind::recording
