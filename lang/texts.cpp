@@ -72,12 +72,26 @@ constexpr Row table[] = {
         "Your user needs access to serial ports (for example membership of the dialout group).",
         "Ihr Benutzer braucht Zugriff auf serielle Ports (zum Beispiel über die Gruppe dialout).",
         "Kullanıcınızın seri portlara erişimi olmalı (örneğin dialout grubu üyeliği)."),
+    ROW(TXT_PORT_IS_TERMINAL,
+        "it is the terminal of another program (a shell or a login). Name the meter's own port "
+        "in METER_PORT.",
+        "er ist das Terminal eines anderen Programms (einer Shell oder Anmeldung). Geben Sie in "
+        "METER_PORT den Port des Messgeräts an.",
+        "başka bir programın (bir kabuk ya da oturum) terminali. METER_PORT içinde ölçüm "
+        "cihazının kendi portunu belirtin."),
     ROW(TXT_FILE_WRITE_ERROR,
         "The file %1 could not be written: %2\nNo measured data were lost; please choose "
         "another place.",
         "Die Datei %1 konnte nicht geschrieben werden: %2\nEs sind keine Messdaten verloren; "
         "bitte wählen Sie einen anderen Ort.",
         "%1 dosyası yazılamadı: %2\nHiçbir ölçüm verisi kaybolmadı; lütfen başka bir yer seçin."),
+    ROW(TXT_FILE_NOT_A_FILE,
+        "%1 is not a file but a pipe or socket, which cannot be saved onto.\nNo measured data "
+        "were lost; please choose another place.",
+        "%1 ist keine Datei, sondern eine Pipe oder ein Socket, und kann nicht beschrieben "
+        "werden.\nEs sind keine Messdaten verloren; bitte wählen Sie einen anderen Ort.",
+        "%1 bir dosya değil, bir boru ya da soket; üzerine kaydedilemez.\nHiçbir ölçüm verisi "
+        "kaybolmadı; lütfen başka bir yer seçin."),
     ROW(TXT_STORE_FULL, "Recording stopped at %1 samples. Please save the data now.",
         "Aufzeichnung bei %1 Messwerten beendet. Bitte speichern Sie die Daten jetzt.",
         "Kayıt %1 örnekte durdu. Lütfen verileri şimdi kaydedin."),

@@ -47,7 +47,9 @@ enum TextId {
     // Messages of this program's own: %1 and %2 are filled in by the caller.
     TXT_PORT_OPEN_ERROR,  // %1 port, %2 the system's reason
     TXT_PORT_ACCESS_HINT, // added to TXT_PORT_OPEN_ERROR when access was denied
+    TXT_PORT_IS_TERMINAL, // TXT_PORT_OPEN_ERROR's reason: a terminal another program uses
     TXT_FILE_WRITE_ERROR, // %1 file name, %2 the system's reason
+    TXT_FILE_NOT_A_FILE,  // %1 the name of a pipe or socket chosen to save onto
     TXT_STORE_FULL,       // %1 the number of samples
     // The recovery of a recording that was not saved.
     TXT_RECOVERY_QUESTION,    // %1 samples, %2 date and %3 time of the first sample
