@@ -17,6 +17,9 @@
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,8 +78,14 @@ MainForm::~MainForm() = default;
 void MainForm::centreOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
         QRect placed = geometry();
-        placed.moveCenter(screen->availableGeometry().center());
+        placed.moveCenter(available.center());
+        // Whole on the screen, its top left corner first where it cannot be.
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
         move(placed.topLeft());
     }
 }

@@ -68,7 +68,8 @@ public:
              QWidget* parent = nullptr);
     ~MainForm() override;
 
-    // Places the window in the middle of its screen.
+    // Places the window in the middle of the available area of its screen,
+    // inside it.
     void centreOnScreen();
 
     // ToolbarActions.
