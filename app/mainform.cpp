@@ -2,8 +2,10 @@
 
 #include "csvexport.h"
 #include "frmgraphshow.h"
+#include "graphprinter.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "palette.h"
 #include "panellayout.h"
 #include "recording.h"
 #include "samplereport.h"
@@ -39,6 +41,9 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
     setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
     setFixedSize(panellayout::mainWidth, panellayout::mainHeight);
+    // The panels draw fixed light surfaces; their texts stay dark whatever
+    // the desktop's theme. Set before they exist, so each inherits it.
+    setPalette(palette::designPalette());
 
     // The panels in their order of creation, each placed from those before it.
     m_toolbar = new Toolbar(m_store, *this, panellayout::mainWidth, m_edition, this);

@@ -17,10 +17,13 @@
 #include "testclock.h"
 #include "texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -106,6 +109,7 @@ private slots:
     void filesAndPrintingLeaveReceptionInStep();
     void closingEndsOnlyWhenTheSamplesAreSettled_data();
     void closingEndsOnlyWhenTheSamplesAreSettled();
+    void darkDesktopThemeChangesNoPixel();
 };
 
 void TestMainForm::panelsTileTheWindow_data()
@@ -364,6 +368,60 @@ void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
     QCOMPARE(window.store.count(), samples + 1);
     QCOMPARE(settled.size(), 1);
     QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
+}
+
+// Under a dark desktop theme the window looks exactly as under a light one:
+// its panels are light, so their captions, numbers and fields stay dark.
+void TestMainForm::darkDesktopThemeChangesNoPixel()
+{
+    const QPalette desktop = QApplication::palette();
+    const QString desktopStyle = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(desktopStyle);
+        QApplication::setPalette(desktop);
+    });
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+
+    const auto picture = [](const QPalette& palette) {
+        QApplication::setPalette(palette);
+        Window window;
+        for (int k = 0; k < 40; ++k)
+            window.append(3.0f + float(k % 7));
+        window.form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        QList<QPair<QString, QImage>> parts;
+        for (QWidget* widget : window.form.findChildren<QWidget*>())
+            if (widget->isVisibleTo(&window.form))
+                parts.append({widget->objectName(), widget->grab().toImage()});
+        parts.append({QStringLiteral("mainform"), window.form.grab().toImage()});
+        return parts;
+    };
+    const auto light = picture(QApplication::style()->standardPalette());
+    const auto darkened = picture(dark);
+    QCOMPARE(darkened.size(), light.size());
+    for (int i = 0; i < light.size(); ++i)
+        QVERIFY2(darkened[i].second == light[i].second,
+                 qPrintable(light[i].first + QStringLiteral(" looks different")));
+
+    // And the graph's captions and numbers are dark on its light grey.
+    QApplication::setPalette(dark);
+    Window window;
+    const QImage graph = window.form.frmgraphshow()->grab().toImage();
+    for (const QLabel* label : window.form.frmgraphshow()->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window.form) || label->text().trimmed().isEmpty())
+            continue;
+        const QRect area = label->geometry();
+        const QColor background = graph.pixelColor(area.topLeft());
+        int darkest = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                darkest = std::min(darkest, qGray(graph.pixel(x, y)));
+        QVERIFY2(qGray(background.rgb()) - darkest > 150, qPrintable(label->objectName()));
+    }
 }
 
 QTEST_MAIN(TestMainForm)
