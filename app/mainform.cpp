@@ -124,6 +124,13 @@ void MainForm::finishFile(const output::OutputResult& result)
 
 void MainForm::printGraph()
 {
+    // With no printer at all the user learns how to set one up; a printer
+    // that fails is the graph's own "Printer error!".
+    if (!m_services.printer.hasPrinter()) {
+        m_services.messages.showMessage(lang::text(lang::TXT_PRINT_TITLE, m_edition),
+                                        lang::text(lang::TXT_NO_PRINTER, m_edition));
+        return;
+    }
     m_graph->printsub();
 }
 

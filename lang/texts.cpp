@@ -69,6 +69,17 @@ constexpr Row table[] = {
     ROW(TXT_REPORT_DIALOG_TITLE, "Save report", "Bericht speichern", "Raporu kaydet"),
     ROW(TXT_EXPORT_PROPOSED_NAME, "meter-data", "Messwerte", "olcum-verileri"),
     ROW(TXT_REPORT_PROPOSED_NAME, "meter-report", "Messbericht", "olcum-raporu"),
+    ROW(TXT_NO_PRINTER,
+        "No printer is set up on this computer.\nAdd one in the system's printer settings "
+        "(Windows: Settings, Printers & scanners; Linux: the desktop's Printers settings or "
+        "http://localhost:631), make it the default printer and press PRINT again.",
+        "Auf diesem Computer ist kein Drucker eingerichtet.\nRichten Sie einen in den "
+        "Druckereinstellungen des Systems ein (Windows: Einstellungen, Drucker & Scanner; Linux: "
+        "die Druckereinstellungen der Arbeitsumgebung oder http://localhost:631), machen Sie ihn "
+        "zum Standarddrucker und drücken Sie erneut auf Drucken.",
+        "Bu bilgisayarda kurulu bir yazıcı yok.\nSistemin yazıcı ayarlarından bir yazıcı ekleyin "
+        "(Windows: Ayarlar, Yazıcılar ve tarayıcılar; Linux: masaüstünün Yazıcılar ayarları veya "
+        "http://localhost:631), onu varsayılan yazıcı yapın ve Baskı düğmesine yeniden basın."),
     ROW(TXT_PORT_OPEN_ERROR, "The serial port %1 cannot be opened: %2",
         "Der serielle Port %1 kann nicht geöffnet werden: %2", "Seri port %1 açılamıyor: %2"),
     ROW(TXT_PORT_ACCESS_HINT,

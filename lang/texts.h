@@ -49,6 +49,8 @@ enum TextId {
     TXT_REPORT_DIALOG_TITLE,
     TXT_EXPORT_PROPOSED_NAME,
     TXT_REPORT_PROPOSED_NAME,
+    // PRINT with no printer set up on the computer.
+    TXT_NO_PRINTER,
     // Messages of this program's own: %1 and %2 are filled in by the caller.
     TXT_PORT_OPEN_ERROR,  // %1 port, %2 the system's reason
     TXT_PORT_ACCESS_HINT, // added to TXT_PORT_OPEN_ERROR when access was denied

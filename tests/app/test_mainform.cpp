@@ -5,7 +5,6 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
-#include "noprinter.h"
 #include "paintrecorder.h"
 #include "ptypair.h"
 #include "recording.h"
@@ -61,6 +60,20 @@ public:
     QString path;
 };
 
+// A printer that is set up or not; a page on it always fails.
+class FailingPrinter : public graph::GraphPrinter
+{
+public:
+    bool hasPrinter() const override { return present; }
+    bool printImage(const QImage&, QString*) override
+    {
+        ++pages;
+        return false;
+    }
+    bool present = false;
+    int pages = 0;
+};
+
 // A main window on a real pseudo-terminal, with the platform pieces recorded.
 struct Window
 {
@@ -83,7 +96,7 @@ struct Window
     meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     RecordedQuestions questions;
     ChosenPathDialog dialog;
-    NoPrinter printer;
+    FailingPrinter printer;
     MainForm form{
         recording, settings, link,
         MainFormServices{clock, questions, questions, dialog, printer,
@@ -109,6 +122,8 @@ private slots:
     void filesAndPrintingLeaveReceptionInStep();
     void closingEndsOnlyWhenTheSamplesAreSettled_data();
     void closingEndsOnlyWhenTheSamplesAreSettled();
+    void printSaysWhetherAPrinterIsSetUp_data();
+    void printSaysWhetherAPrinterIsSetUp();
     void darkDesktopThemeChangesNoPixel();
 };
 
@@ -368,6 +383,30 @@ void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
     QCOMPARE(window.store.count(), samples + 1);
     QCOMPARE(settled.size(), 1);
     QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
+}
+
+void TestMainForm::printSaysWhetherAPrinterIsSetUp_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("no printer set up: how to add one, nothing printed")
+        << false << lang::text(lang::TXT_NO_PRINTER) << 0;
+    QTest::newRow("a printer that fails: the printer error")
+        << true << lang::text(lang::TXT_PRINT_ERROR) << 1;
+}
+
+void TestMainForm::printSaysWhetherAPrinterIsSetUp()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, message);
+    QFETCH(int, pages);
+    Window window;
+    window.printer.present = present;
+    window.form.printGraph();
+    QCOMPARE(window.questions.messages,
+             QStringList{lang::text(lang::TXT_PRINT_TITLE) + QLatin1Char('|') + message});
+    QCOMPARE(window.printer.pages, pages);
 }
 
 // Under a dark desktop theme the window looks exactly as under a light one:
