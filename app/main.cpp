@@ -112,8 +112,15 @@ int main(int argc, char** argv)
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
     const MainFormServices services{
-        clock, messages, messages, saveDialog, printer, format, [&guard](const QString& path) {
-            return guard.isRecoveryPath(path);
+        clock,
+        messages,
+        messages,
+        saveDialog,
+        printer,
+        format,
+        [&guard](const QString& path) { return guard.isRecoveryPath(path); },
+        [&guard] {
+            return guard.unprotectedReason().isEmpty() ? guard.recoveryPath() : QString();
         }};
     MainForm mainform(recording, settings, link, services);
     messages.setParent(&mainform);

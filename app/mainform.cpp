@@ -15,6 +15,7 @@
 #include "texts.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
@@ -70,6 +71,16 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     connect(&recording, &model::Recording::storeFull, m_statusfrm, &StatusFrm::showStoreFull);
     connect(m_statusfrm, &StatusFrm::channelToggled, m_graph, &graph::FrmGraphShow::showChannel);
 
+    // The port in use, shown on the strip while the pointer rests on it.
+    const auto showPort = [this] {
+        m_statusfrm->setToolTip(lang::text(lang::TXT_TIP_PORT, m_edition).arg(portText()));
+    };
+    showPort();
+    connect(&link, &meterlink::MeterLink::stateChanged, this, showPort);
+
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &MainForm::showAbout);
+
     if (m_store.count() > 0) {
         m_statusfrm->showExtremes();
         m_graph->graphnewdata();
@@ -93,6 +104,24 @@ void MainForm::centreOnScreen()
         placed.moveTop(std::max(placed.top(), available.top()));
         move(placed.topLeft());
     }
+}
+
+void MainForm::showAbout()
+{
+    const QString recovery = m_services.recoveryPath ? m_services.recoveryPath() : QString();
+    m_services.messages.showMessage(
+        lang::text(lang::TXT_ABOUT_TITLE, m_edition),
+        lang::text(lang::TXT_ABOUT_TEXT, m_edition)
+            .arg(lang::text(lang::TXT_TOOLBAR_TITLE, m_edition), QStringLiteral(METER_VERSION),
+                 portText(),
+                 recovery.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_RECOVERY_FILE, m_edition)
+                                    : QDir::toNativeSeparators(recovery)));
+}
+
+QString MainForm::portText() const
+{
+    const QString port = m_link.portName();
+    return port.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_PORT, m_edition) : port;
 }
 
 void MainForm::exportCsv()

@@ -80,6 +80,16 @@ constexpr Row table[] = {
         "Bu bilgisayarda kurulu bir yazıcı yok.\nSistemin yazıcı ayarlarından bir yazıcı ekleyin "
         "(Windows: Ayarlar, Yazıcılar ve tarayıcılar; Linux: masaüstünün Yazıcılar ayarları veya "
         "http://localhost:631), onu varsayılan yazıcı yapın ve Baskı düğmesine yeniden basın."),
+    ROW(TXT_ABOUT_TITLE, "About meter", "Über Meter", "DEBİ hakkında"),
+    ROW(TXT_ABOUT_TEXT, "%1\nVersion %2, English edition\n\nPort in use: %3\nRecovery file: %4",
+        "%1\nVersion %2, deutsche Ausgabe\n\nVerwendeter Port: %3\n"
+        "Wiederherstellungsdatei: %4",
+        "%1\nSürüm %2, Türkçe dil sürümü\n\nKullanılan port: %3\nKurtarma dosyası: %4"),
+    ROW(TXT_ABOUT_NO_PORT, "none open", "keiner geöffnet", "açık port yok"),
+    ROW(TXT_ABOUT_NO_RECOVERY_FILE, "none; the recording is kept in memory only",
+        "keine; die Aufzeichnung wird nur im Speicher gehalten",
+        "yok; ölçüm kaydı yalnızca bellekte tutuluyor"),
+    ROW(TXT_TIP_PORT, "Port in use: %1", "Verwendeter Port: %1", "Kullanılan port: %1"),
     ROW(TXT_PORT_OPEN_ERROR, "The serial port %1 cannot be opened: %2",
         "Der serielle Port %1 kann nicht geöffnet werden: %2", "Seri port %1 açılamıyor: %2"),
     ROW(TXT_PORT_ACCESS_HINT,

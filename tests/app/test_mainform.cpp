@@ -97,11 +97,18 @@ struct Window
     RecordedQuestions questions;
     ChosenPathDialog dialog;
     FailingPrinter printer;
+    QString recoveryPath; // as the About box is to name it
     MainForm form{
         recording, settings, link,
-        MainFormServices{clock, questions, questions, dialog, printer,
+        MainFormServices{clock,
+                         questions,
+                         questions,
+                         dialog,
+                         printer,
                          output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
-                                              QLatin1Char('.')}}};
+                                              QLatin1Char('.')},
+                         {},
+                         [this] { return recoveryPath; }}};
 };
 
 } // namespace
@@ -124,6 +131,8 @@ private slots:
     void closingEndsOnlyWhenTheSamplesAreSettled();
     void printSaysWhetherAPrinterIsSetUp_data();
     void printSaysWhetherAPrinterIsSetUp();
+    void helpKeyShowsVersionPortAndRecoveryFile_data();
+    void helpKeyShowsVersionPortAndRecoveryFile();
     void darkDesktopThemeChangesNoPixel();
 };
 
@@ -407,6 +416,42 @@ void TestMainForm::printSaysWhetherAPrinterIsSetUp()
     QCOMPARE(window.questions.messages,
              QStringList{lang::text(lang::TXT_PRINT_TITLE) + QLatin1Char('|') + message});
     QCOMPARE(window.printer.pages, pages);
+}
+
+void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile_data()
+{
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<QString>("recoveryPath");
+    QTest::newRow("port open, recording kept in a file") << true << "/home/u/recovery.csv";
+    QTest::newRow("no port, recording in memory only") << false << "";
+}
+
+void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile()
+{
+    QFETCH(bool, portOpen);
+    QFETCH(QString, recoveryPath);
+    Window window;
+    window.recoveryPath = recoveryPath;
+    if (portOpen)
+        QVERIFY(window.link.start(window.line.slaveName()));
+    const QString port = portOpen ? window.line.slaveName() : lang::text(lang::TXT_ABOUT_NO_PORT);
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+
+    QTest::keySequence(&window.form, QKeySequence::HelpContents);
+    const QString expected =
+        lang::text(lang::TXT_ABOUT_TITLE) + QLatin1Char('|') +
+        lang::text(lang::TXT_ABOUT_TEXT)
+            .arg(lang::text(lang::TXT_TOOLBAR_TITLE), QStringLiteral(METER_VERSION), port,
+                 recoveryPath.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_RECOVERY_FILE)
+                                        : recoveryPath);
+    QCOMPARE(window.questions.messages, QStringList{expected});
+
+    // The strip names the port while the pointer rests on it, and follows the link.
+    QCOMPARE(window.form.statusfrm()->toolTip(), lang::text(lang::TXT_TIP_PORT).arg(port));
+    window.link.shutdown();
+    QCOMPARE(window.form.statusfrm()->toolTip(),
+             lang::text(lang::TXT_TIP_PORT).arg(lang::text(lang::TXT_ABOUT_NO_PORT)));
 }
 
 // Under a dark desktop theme the window looks exactly as under a light one:
