@@ -3,12 +3,14 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "panellayout.h"
 #include "portlookup.h"
 #include "qtsavedialog.h"
 #include "qttranslations.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "samplestore.h"
+#include "screenfit.h"
 #include "signalbridge.h"
 #include "startup.h"
 #include "statusfrm.h"
@@ -23,6 +25,7 @@
 #include <QStandardPaths>
 
 #include <memory>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -33,7 +36,20 @@ int main(int argc, char** argv)
     // stands.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
-    QApplication app(argc, argv);
+    // The application takes out the arguments that are Qt's: a second one
+    // gets them from a copy.
+    int secondArgc = argc;
+    std::vector<char*> secondArgv(argv, argv + argc + 1);
+    auto application = std::make_unique<QApplication>(argc, argv);
+    // On a screen too small for the window at the user's scale, everything
+    // is drawn smaller; the scale is fixed when the application starts.
+    if (const auto factor =
+            screenfit::fittingScaleFactor(QSize(panellayout::mainWidth, panellayout::mainHeight))) {
+        application.reset();
+        qputenv("QT_SCALE_FACTOR", *factor);
+        application = std::make_unique<QApplication>(secondArgc, secondArgv.data());
+    }
+    QApplication& app = *application;
     // Qt's own buttons and dialogs speak the edition's language.
     installQtTranslations(app, lang::builtEdition());
     // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
@@ -96,8 +112,15 @@ int main(int argc, char** argv)
     QtSaveDialog saveDialog;
     graph::SystemGraphPrinter printer;
     const MainFormServices services{
-        clock, messages, messages, saveDialog, printer, format, [&guard](const QString& path) {
-            return guard.isRecoveryPath(path);
+        clock,
+        messages,
+        messages,
+        saveDialog,
+        printer,
+        format,
+        [&guard](const QString& path) { return guard.isRecoveryPath(path); },
+        [&guard] {
+            return guard.unprotectedReason().isEmpty() ? guard.recoveryPath() : QString();
         }};
     MainForm mainform(recording, settings, link, services);
     messages.setParent(&mainform);

@@ -2,8 +2,10 @@
 
 #include "csvexport.h"
 #include "frmgraphshow.h"
+#include "graphprinter.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "palette.h"
 #include "panellayout.h"
 #include "recording.h"
 #include "samplereport.h"
@@ -13,10 +15,14 @@
 #include "texts.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +42,9 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
     setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
     setFixedSize(panellayout::mainWidth, panellayout::mainHeight);
+    // The panels draw fixed light surfaces; their texts stay dark whatever
+    // the desktop's theme. Set before they exist, so each inherits it.
+    setPalette(palette::designPalette());
 
     // The panels in their order of creation, each placed from those before it.
     m_toolbar = new Toolbar(m_store, *this, panellayout::mainWidth, m_edition, this);
@@ -62,6 +71,16 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     connect(&recording, &model::Recording::storeFull, m_statusfrm, &StatusFrm::showStoreFull);
     connect(m_statusfrm, &StatusFrm::channelToggled, m_graph, &graph::FrmGraphShow::showChannel);
 
+    // The port in use, shown on the strip while the pointer rests on it.
+    const auto showPort = [this] {
+        m_statusfrm->setToolTip(lang::text(lang::TXT_TIP_PORT, m_edition).arg(portText()));
+    };
+    showPort();
+    connect(&link, &meterlink::MeterLink::stateChanged, this, showPort);
+
+    auto* help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, &MainForm::showAbout);
+
     if (m_store.count() > 0) {
         m_statusfrm->showExtremes();
         m_graph->graphnewdata();
@@ -75,10 +94,34 @@ MainForm::~MainForm() = default;
 void MainForm::centreOnScreen()
 {
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
         QRect placed = geometry();
-        placed.moveCenter(screen->availableGeometry().center());
+        placed.moveCenter(available.center());
+        // Whole on the screen, its top left corner first where it cannot be.
+        placed.moveRight(std::min(placed.right(), available.right()));
+        placed.moveBottom(std::min(placed.bottom(), available.bottom()));
+        placed.moveLeft(std::max(placed.left(), available.left()));
+        placed.moveTop(std::max(placed.top(), available.top()));
         move(placed.topLeft());
     }
+}
+
+void MainForm::showAbout()
+{
+    const QString recovery = m_services.recoveryPath ? m_services.recoveryPath() : QString();
+    m_services.messages.showMessage(
+        lang::text(lang::TXT_ABOUT_TITLE, m_edition),
+        lang::text(lang::TXT_ABOUT_TEXT, m_edition)
+            .arg(lang::text(lang::TXT_TOOLBAR_TITLE, m_edition), QStringLiteral(METER_VERSION),
+                 portText(),
+                 recovery.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_RECOVERY_FILE, m_edition)
+                                    : QDir::toNativeSeparators(recovery)));
+}
+
+QString MainForm::portText() const
+{
+    const QString port = m_link.portName();
+    return port.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_PORT, m_edition) : port;
 }
 
 void MainForm::exportCsv()
@@ -110,6 +153,13 @@ void MainForm::finishFile(const output::OutputResult& result)
 
 void MainForm::printGraph()
 {
+    // With no printer at all the user learns how to set one up; a printer
+    // that fails is the graph's own "Printer error!".
+    if (!m_services.printer.hasPrinter()) {
+        m_services.messages.showMessage(lang::text(lang::TXT_PRINT_TITLE, m_edition),
+                                        lang::text(lang::TXT_NO_PRINTER, m_edition));
+        return;
+    }
     m_graph->printsub();
 }
 

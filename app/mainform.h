@@ -49,6 +49,9 @@ struct MainFormServices
     // The paths no report or export may be saved to (the recovery files'); a
     // save there is refused with a message. Empty: none.
     std::function<bool(const QString& path)> isReservedPath = {};
+    // The file the recording is kept in while it is made, for the About box;
+    // empty, or not given: none (the recording is in memory only).
+    std::function<QString()> recoveryPath = {};
 };
 
 // The one top-level window: borderless, 917 x 669 px, holding the toolbar,
@@ -68,7 +71,8 @@ public:
              QWidget* parent = nullptr);
     ~MainForm() override;
 
-    // Places the window in the middle of its screen.
+    // Places the window in the middle of the available area of its screen,
+    // inside it.
     void centreOnScreen();
 
     // ToolbarActions.
@@ -77,6 +81,10 @@ public:
     void printGraph() override;
     void minimiseMainWindow() override;
     void closeMainWindow() override;
+
+    // The About box: the program's version and edition, the port in use and
+    // the recovery file. F1 (the desktop's help key) shows it.
+    void showAbout();
 
     Toolbar* toolbar() const { return m_toolbar; }
     TableShow* tableshow() const { return m_tableshow; }
@@ -98,6 +106,8 @@ private:
     output::OutputResult writeReport();
     // After a report or an export: tells the user about a failure.
     void finishFile(const output::OutputResult& result);
+    // The port in use, or that none is open, in the edition's words.
+    QString portText() const;
 
     const model::SampleStore& m_store;
     meterlink::MeterLink& m_link;

@@ -4,10 +4,10 @@
 
 class QWidget;
 
-// The Save dialog shared by the report and the export. The title, once set,
-// stays for every later showing; before any title is set the dialog shows
-// the platform's own title. The name the user gives is used unchanged: no
-// extension is added and replacing a file is not confirmed.
+// The Save dialog shared by the report and the export, Qt's own (the
+// platform's where it has one). It offers the proposed name with the
+// filter's extension, adds that extension to a name typed without one and
+// asks before an existing file is replaced.
 class QtSaveDialog : public output::SaveDialog
 {
 public:
@@ -16,10 +16,12 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     void setTitle(const QString& title) override { m_title = title; }
     void setFilter(const QString& filter) override { m_filter = filter; }
+    void setProposedName(const QString& name) override { m_proposedName = name; }
     QString showSave() override;
 
 private:
     QWidget* m_parent;
     QString m_title;
     QString m_filter;
+    QString m_proposedName;
 };

@@ -22,6 +22,7 @@ public:
 
     void setTitle(const QString& title) override { m_dialog.setTitle(title); }
     void setFilter(const QString& filter) override { m_dialog.setFilter(filter); }
+    void setProposedName(const QString& name) override { m_dialog.setProposedName(name); }
     QString showSave() override;
 
 private:

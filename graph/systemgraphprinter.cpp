@@ -18,6 +18,11 @@ bool fail(QString* error, const QString& reason)
 
 } // namespace
 
+bool SystemGraphPrinter::hasPrinter() const
+{
+    return !QPrinterInfo::defaultPrinter().isNull();
+}
+
 bool SystemGraphPrinter::printImage(const QImage& image, QString* error)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();

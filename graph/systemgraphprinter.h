@@ -9,6 +9,7 @@ namespace graph {
 class SystemGraphPrinter : public GraphPrinter
 {
 public:
+    bool hasPrinter() const override;
     bool printImage(const QImage& image, QString* error) override;
 };
 

@@ -50,7 +50,7 @@ constexpr Row table[] = {
         "Com-port bulunamadı! Lütfen hat bağlantısı ve aygıt sürücüsü kurulumu kontrol edin!"),
     ROW(TXT_PRINT_TITLE, "METER", "Meter", "DEBİ"),
     ROW(TXT_PRINT_ERROR, "Printer error!", "Druckfehler!", "Yazıcı hatası!"),
-    ROW(TXT_EXPORT_DIALOG_TITLE, "Save", "Speichern", "Kaydet"),
+    ROW(TXT_EXPORT_DIALOG_TITLE, "Export to CSV", "Als CSV exportieren", "CSV olarak dışa aktar"),
     ROW(TXT_EXPORT_FILTER, "csv files (*.csv)|*.csv", nullptr, nullptr),
     ROW(TXT_REPORT_FILTER, "text files (*.txt)|*.txt", nullptr, nullptr),
     ROW(TXT_REPORT_TITLE, "Samples Report", "Beispiel Report", "Rapor örnekleri"),
@@ -66,6 +66,30 @@ constexpr Row table[] = {
     ROW(TXT_SAVE_QUESTION, "Do you want to save the existing graph data?",
         "Sollen die aktuellen daten gespeichert werden?",
         "Mevcut grafik verileri kaydetmek istiyormusunuz?"),
+    ROW(TXT_REPORT_DIALOG_TITLE, "Save report", "Bericht speichern", "Raporu kaydet"),
+    ROW(TXT_EXPORT_PROPOSED_NAME, "meter-data", "Messwerte", "olcum-verileri"),
+    ROW(TXT_REPORT_PROPOSED_NAME, "meter-report", "Messbericht", "olcum-raporu"),
+    ROW(TXT_NO_PRINTER,
+        "No printer is set up on this computer.\nAdd one in the system's printer settings "
+        "(Windows: Settings, Printers & scanners; Linux: the desktop's Printers settings or "
+        "http://localhost:631), make it the default printer and press PRINT again.",
+        "Auf diesem Computer ist kein Drucker eingerichtet.\nRichten Sie einen in den "
+        "Druckereinstellungen des Systems ein (Windows: Einstellungen, Drucker & Scanner; Linux: "
+        "die Druckereinstellungen der Arbeitsumgebung oder http://localhost:631), machen Sie ihn "
+        "zum Standarddrucker und drücken Sie erneut auf Drucken.",
+        "Bu bilgisayarda kurulu bir yazıcı yok.\nSistemin yazıcı ayarlarından bir yazıcı ekleyin "
+        "(Windows: Ayarlar, Yazıcılar ve tarayıcılar; Linux: masaüstünün Yazıcılar ayarları veya "
+        "http://localhost:631), onu varsayılan yazıcı yapın ve Baskı düğmesine yeniden basın."),
+    ROW(TXT_ABOUT_TITLE, "About meter", "Über Meter", "DEBİ hakkında"),
+    ROW(TXT_ABOUT_TEXT, "%1\nVersion %2, English edition\n\nPort in use: %3\nRecovery file: %4",
+        "%1\nVersion %2, deutsche Ausgabe\n\nVerwendeter Port: %3\n"
+        "Wiederherstellungsdatei: %4",
+        "%1\nSürüm %2, Türkçe dil sürümü\n\nKullanılan port: %3\nKurtarma dosyası: %4"),
+    ROW(TXT_ABOUT_NO_PORT, "none open", "keiner geöffnet", "açık port yok"),
+    ROW(TXT_ABOUT_NO_RECOVERY_FILE, "none; the recording is kept in memory only",
+        "keine; die Aufzeichnung wird nur im Speicher gehalten",
+        "yok; ölçüm kaydı yalnızca bellekte tutuluyor"),
+    ROW(TXT_TIP_PORT, "Port in use: %1", "Verwendeter Port: %1", "Kullanılan port: %1"),
     ROW(TXT_PORT_OPEN_ERROR, "The serial port %1 cannot be opened: %2",
         "Der serielle Port %1 kann nicht geöffnet werden: %2", "Seri port %1 açılamıyor: %2"),
     ROW(TXT_PORT_ACCESS_HINT,

@@ -44,6 +44,19 @@ enum TextId {
     TXT_REPORT_HEADER,
     TXT_EXPORT_HEADER, // seven column names, separated by tabs: use textList()
     TXT_SAVE_QUESTION,
+    // The Save dialogs: the report's title (the export's is TXT_EXPORT_DIALOG_TITLE)
+    // and the names they propose, without the extension, which the dialog adds.
+    TXT_REPORT_DIALOG_TITLE,
+    TXT_EXPORT_PROPOSED_NAME,
+    TXT_REPORT_PROPOSED_NAME,
+    // PRINT with no printer set up on the computer.
+    TXT_NO_PRINTER,
+    // The About box and the port in the status strip.
+    TXT_ABOUT_TITLE,
+    TXT_ABOUT_TEXT, // %1 the device, %2 the version, %3 the port, %4 the recovery file
+    TXT_ABOUT_NO_PORT,
+    TXT_ABOUT_NO_RECOVERY_FILE,
+    TXT_TIP_PORT, // %1 the port, or TXT_ABOUT_NO_PORT
     // Messages of this program's own: %1 and %2 are filled in by the caller.
     TXT_PORT_OPEN_ERROR,  // %1 port, %2 the system's reason
     TXT_PORT_ACCESS_HINT, // added to TXT_PORT_OPEN_ERROR when access was denied

@@ -39,6 +39,7 @@ bool MeterLink::start(const QString& portName)
         return false;
     }
     qCDebug(lcLink) << "opened" << portName;
+    m_portName = portName;
     m_receiver = std::make_unique<ReceiverThread>(*m_port, m_accepting);
     ReceiverThread* receiver = m_receiver.get();
     // Frames of a receiver that has since been stopped were still sent by
@@ -107,6 +108,7 @@ void MeterLink::closeFailedPort()
         m_port->close();
         qCDebug(lcLink) << "closed the port";
     }
+    m_portName.clear();
     setState(LinkState::Closed);
 }
 

@@ -73,6 +73,8 @@ public:
     // As the receiver thread last told it; Closed at once when closed here.
     LinkState state() const { return m_state; }
     const SerialControl& port() const { return *m_port; }
+    // The name the open port was opened at; empty while it is closed.
+    QString portName() const { return m_portName; }
     PortWatcher* watcher() const { return m_watcher.get(); }
     bool isOfflineArmed() const { return m_timerOffline.isActive(); }
 
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<ReceiverThread> m_receiver;
     QTimer m_timerOffline; // Timer_offline: the off-line watchdog
     LinkState m_state = LinkState::Closed;
+    QString m_portName;
     bool m_accepting = true;
     bool m_shutDown = false; // after shutdown the port is never opened again
 };

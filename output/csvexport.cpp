@@ -85,6 +85,7 @@ OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog,
 {
     dialog.setTitle(lang::text(lang::TXT_EXPORT_DIALOG_TITLE, format.edition));
     dialog.setFilter(lang::text(lang::TXT_EXPORT_FILTER, format.edition));
+    dialog.setProposedName(lang::text(lang::TXT_EXPORT_PROPOSED_NAME, format.edition));
     const QString path = dialog.showSave();
     return writeChosenFile(path, format.codePage,
                            [&](EncodedLineFile& file) { writeCsv(file, store, format.edition); });

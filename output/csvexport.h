@@ -30,8 +30,7 @@ void writeCsv(EncodedLineFile& file, const model::SampleStore& store, lang::Edit
 
 // Exports the samples to the comma-separated file the user names. Called by
 // the export button after it has released the mouse and found samples in the
-// store. Sets the dialog's title (which stays for the report's dialog too) and
-// filter.
+// store. Sets the dialog's title, filter and proposed name.
 OutputResult exportCsv(const model::SampleStore& store, SaveDialog& dialog,
                        const OutputFormat& format);
 

@@ -51,7 +51,9 @@ void writeReport(EncodedLineFile& file, const model::SampleStore& store, model::
 OutputResult saveReport(const model::SampleStore& store, SaveDialog& dialog, model::Clock& clock,
                         const OutputFormat& format)
 {
+    dialog.setTitle(lang::text(lang::TXT_REPORT_DIALOG_TITLE, format.edition));
     dialog.setFilter(lang::text(lang::TXT_REPORT_FILTER, format.edition));
+    dialog.setProposedName(lang::text(lang::TXT_REPORT_PROPOSED_NAME, format.edition));
     const QString path = dialog.showSave();
     return writeChosenFile(path, format.codePage,
                            [&](EncodedLineFile& file) { writeReport(file, store, clock, format); });

@@ -36,8 +36,8 @@ void writeReport(EncodedLineFile& file, const model::SampleStore& store, model::
 
 // Saves the samples as the report in the file the user names; the clock is
 // read once the file is chosen. Called by the save-as button after it has
-// found samples in the store and released the mouse; sets only the dialog's
-// filter, so the dialog keeps whatever title it had.
+// found samples in the store and released the mouse. Sets the dialog's title,
+// filter and proposed name.
 OutputResult saveReport(const model::SampleStore& store, SaveDialog& dialog, model::Clock& clock,
                         const OutputFormat& format);
 

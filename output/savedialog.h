@@ -5,8 +5,8 @@
 namespace output {
 
 // The Save dialog that the report and the export share: one object for the
-// whole run, so a title once set stays until it is set again, and a dialog
-// whose title was never set shows the platform's own. Cancelling is no error.
+// whole run. Each of them sets the title, the filter and the proposed name
+// before it shows the dialog. Cancelling is no error.
 class SaveDialog
 {
 public:
@@ -15,16 +15,27 @@ public:
     virtual void setTitle(const QString& title) = 0;
 
     // filter is a description and a pattern joined by a vertical bar:
-    // "csv files (*.csv)|*.csv".
+    // "csv files (*.csv)|*.csv". Its extension is added to a name the user
+    // gives without one.
     virtual void setFilter(const QString& filter) = 0;
 
-    // Shows the dialog modally. Returns the path the user gave, unchanged (no
-    // extension added, no question before an existing file is replaced), or an
-    // empty text when the user cancelled or chose nothing.
+    // The file name the dialog offers, without the extension. A dialog that
+    // offers none may ignore it.
+    virtual void setProposedName(const QString&) {}
+
+    // Shows the dialog modally. Returns the path the user chose, with the
+    // filter's extension when the name had none, after the user confirmed
+    // replacing an existing file; an empty text when the user cancelled or
+    // chose nothing.
     virtual QString showSave() = 0;
 
     // The description half of a filter text: "csv files (*.csv)".
     static QString filterDescription(const QString& filter) { return filter.section(u'|', 0, 0); }
+    // The extension of a filter text's pattern, without the dot: "csv".
+    static QString filterSuffix(const QString& filter)
+    {
+        return filter.section(u'|', 1, 1).section(u'.', 1, 1);
+    }
 };
 
 } // namespace output

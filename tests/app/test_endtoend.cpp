@@ -139,8 +139,8 @@ private:
     {
         return buttonText.mid(buttonText.indexOf(QLatin1Char('&')) + 1, 1).toLower();
     }
-    // The Save dialog's own title, which the report's dialog keeps.
-    static QString saveDialogTitle() { return qtText("QFileDialog", "Save As"); }
+    // The title of the report's Save dialog.
+    static QString saveDialogTitle() { return lang::text(lang::TXT_REPORT_DIALOG_TITLE); }
     void clickClose(const QString& mainWindow) const
     {
         const QPoint at = windowPosition(mainWindow);

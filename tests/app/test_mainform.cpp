@@ -5,7 +5,6 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
-#include "noprinter.h"
 #include "paintrecorder.h"
 #include "ptypair.h"
 #include "recording.h"
@@ -17,10 +16,13 @@
 #include "testclock.h"
 #include "texts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -58,6 +60,20 @@ public:
     QString path;
 };
 
+// A printer that is set up or not; a page on it always fails.
+class FailingPrinter : public graph::GraphPrinter
+{
+public:
+    bool hasPrinter() const override { return present; }
+    bool printImage(const QImage&, QString*) override
+    {
+        ++pages;
+        return false;
+    }
+    bool present = false;
+    int pages = 0;
+};
+
 // A main window on a real pseudo-terminal, with the platform pieces recorded.
 struct Window
 {
@@ -80,12 +96,19 @@ struct Window
     meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     RecordedQuestions questions;
     ChosenPathDialog dialog;
-    NoPrinter printer;
+    FailingPrinter printer;
+    QString recoveryPath; // as the About box is to name it
     MainForm form{
         recording, settings, link,
-        MainFormServices{clock, questions, questions, dialog, printer,
+        MainFormServices{clock,
+                         questions,
+                         questions,
+                         dialog,
+                         printer,
                          output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
-                                              QLatin1Char('.')}}};
+                                              QLatin1Char('.')},
+                         {},
+                         [this] { return recoveryPath; }}};
 };
 
 } // namespace
@@ -106,6 +129,11 @@ private slots:
     void filesAndPrintingLeaveReceptionInStep();
     void closingEndsOnlyWhenTheSamplesAreSettled_data();
     void closingEndsOnlyWhenTheSamplesAreSettled();
+    void printSaysWhetherAPrinterIsSetUp_data();
+    void printSaysWhetherAPrinterIsSetUp();
+    void helpKeyShowsVersionPortAndRecoveryFile_data();
+    void helpKeyShowsVersionPortAndRecoveryFile();
+    void darkDesktopThemeChangesNoPixel();
 };
 
 void TestMainForm::panelsTileTheWindow_data()
@@ -369,6 +397,120 @@ void TestMainForm::closingEndsOnlyWhenTheSamplesAreSettled()
     QCOMPARE(window.store.count(), samples + 1);
     QCOMPARE(settled.size(), 1);
     QCOMPARE(window.link.state(), meterlink::LinkState::Closed);
+}
+
+void TestMainForm::printSaysWhetherAPrinterIsSetUp_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("no printer set up: how to add one, nothing printed")
+        << false << lang::text(lang::TXT_NO_PRINTER) << 0;
+    QTest::newRow("a printer that fails: the printer error")
+        << true << lang::text(lang::TXT_PRINT_ERROR) << 1;
+}
+
+void TestMainForm::printSaysWhetherAPrinterIsSetUp()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, message);
+    QFETCH(int, pages);
+    Window window;
+    window.printer.present = present;
+    window.form.printGraph();
+    QCOMPARE(window.questions.messages,
+             QStringList{lang::text(lang::TXT_PRINT_TITLE) + QLatin1Char('|') + message});
+    QCOMPARE(window.printer.pages, pages);
+}
+
+void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile_data()
+{
+    QTest::addColumn<bool>("portOpen");
+    QTest::addColumn<QString>("recoveryPath");
+    QTest::newRow("port open, recording kept in a file") << true << "/home/u/recovery.csv";
+    QTest::newRow("no port, recording in memory only") << false << "";
+}
+
+void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile()
+{
+    QFETCH(bool, portOpen);
+    QFETCH(QString, recoveryPath);
+    Window window;
+    window.recoveryPath = recoveryPath;
+    if (portOpen)
+        QVERIFY(window.link.start(window.line.slaveName()));
+    const QString port = portOpen ? window.line.slaveName() : lang::text(lang::TXT_ABOUT_NO_PORT);
+    window.form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+
+    QTest::keySequence(&window.form, QKeySequence::HelpContents);
+    const QString expected =
+        lang::text(lang::TXT_ABOUT_TITLE) + QLatin1Char('|') +
+        lang::text(lang::TXT_ABOUT_TEXT)
+            .arg(lang::text(lang::TXT_TOOLBAR_TITLE), QStringLiteral(METER_VERSION), port,
+                 recoveryPath.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_RECOVERY_FILE)
+                                        : recoveryPath);
+    QCOMPARE(window.questions.messages, QStringList{expected});
+
+    // The strip names the port while the pointer rests on it, and follows the link.
+    QCOMPARE(window.form.statusfrm()->toolTip(), lang::text(lang::TXT_TIP_PORT).arg(port));
+    window.link.shutdown();
+    QCOMPARE(window.form.statusfrm()->toolTip(),
+             lang::text(lang::TXT_TIP_PORT).arg(lang::text(lang::TXT_ABOUT_NO_PORT)));
+}
+
+// Under a dark desktop theme the window looks exactly as under a light one:
+// its panels are light, so their captions, numbers and fields stay dark.
+void TestMainForm::darkDesktopThemeChangesNoPixel()
+{
+    const QPalette desktop = QApplication::palette();
+    const QString desktopStyle = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(desktopStyle);
+        QApplication::setPalette(desktop);
+    });
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette dark(QColor(53, 53, 53), QColor(42, 42, 42));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(25, 25, 25));
+
+    const auto picture = [](const QPalette& palette) {
+        QApplication::setPalette(palette);
+        Window window;
+        for (int k = 0; k < 40; ++k)
+            window.append(3.0f + float(k % 7));
+        window.form.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        QList<QPair<QString, QImage>> parts;
+        for (QWidget* widget : window.form.findChildren<QWidget*>())
+            if (widget->isVisibleTo(&window.form))
+                parts.append({widget->objectName(), widget->grab().toImage()});
+        parts.append({QStringLiteral("mainform"), window.form.grab().toImage()});
+        return parts;
+    };
+    const auto light = picture(QApplication::style()->standardPalette());
+    const auto darkened = picture(dark);
+    QCOMPARE(darkened.size(), light.size());
+    for (int i = 0; i < light.size(); ++i)
+        QVERIFY2(darkened[i].second == light[i].second,
+                 qPrintable(light[i].first + QStringLiteral(" looks different")));
+
+    // And the graph's captions and numbers are dark on its light grey.
+    QApplication::setPalette(dark);
+    Window window;
+    const QImage graph = window.form.frmgraphshow()->grab().toImage();
+    for (const QLabel* label : window.form.frmgraphshow()->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window.form) || label->text().trimmed().isEmpty())
+            continue;
+        const QRect area = label->geometry();
+        const QColor background = graph.pixelColor(area.topLeft());
+        int darkest = 255;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                darkest = std::min(darkest, qGray(graph.pixel(x, y)));
+        QVERIFY2(qGray(background.rgb()) - darkest > 150, qPrintable(label->objectName()));
+    }
 }
 
 QTEST_MAIN(TestMainForm)

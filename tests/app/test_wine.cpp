@@ -303,13 +303,14 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() >= 15, 60000);
     screenshot(QStringLiteral("wine-recording"));
 
-    // EXPORT through the program's own button and the system's Save dialog (Wine's
-    // is titled "Save").
+    // EXPORT through the program's own button and the system's Save dialog,
+    // titled by what it saves.
     const QString csv = m_dir.filePath(QStringLiteral("export.csv"));
     const QPoint origin = windowPosition(window);
     xdotool({"mousemove", QString::number(origin.x() + exportButtonX),
              QString::number(origin.y() + buttonY), "click", "1"});
-    const bool saved = answer(QStringLiteral("Save"), {"Return"}, windowsPath(csv));
+    const bool saved = answer(lang::text(lang::TXT_EXPORT_DIALOG_TITLE, lang::Edition::English),
+                              {"Return"}, windowsPath(csv));
     screenshot(QStringLiteral("wine-after-export"));
     QVERIFY2(saved, "no Save dialog, or it stayed");
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(csv).size() > 0, 60000);

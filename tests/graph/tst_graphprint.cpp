@@ -102,6 +102,7 @@ void TestGraphPrint::noDefaultPrinterTakesTheFailurePath()
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
     const auto pdfsBefore = PrintScheduler::pdfFiles();
+    QVERIFY(!printer.hasPrinter());
 
     window.printsub();
     QCOMPARE(sink.titles, QStringList{lang::text(lang::TXT_PRINT_TITLE)});
@@ -127,6 +128,7 @@ void TestGraphPrint::printsOneLandscapePageWithTheTraces()
     fillStore(store, clock, 300, wave, [&] { window.graphnewdata(); });
     const QImage before = window.plotImage();
     const auto pdfsBefore = PrintScheduler::pdfFiles();
+    QVERIFY(printer.hasPrinter());
 
     window.printsub();
     QVERIFY2(sink.texts.isEmpty(), qPrintable(sink.texts.join(QLatin1Char(' '))));

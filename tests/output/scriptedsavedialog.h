@@ -20,6 +20,7 @@ public:
         m_log << QStringLiteral("title ") + title;
     }
     void setFilter(const QString& filter) override { m_log << QStringLiteral("filter ") + filter; }
+    void setProposedName(const QString& name) override { m_log << QStringLiteral("name ") + name; }
     QString showSave() override
     {
         m_log << QStringLiteral("show title=") + m_title;

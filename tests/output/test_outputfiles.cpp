@@ -242,7 +242,7 @@ void TestOutputFiles::writtenFilesMatchWorkedExamples()
     clock.time = times[2];
 
     QTemporaryDir dir;
-    // A name without an extension is used as given.
+    // The path the dialog gives is used as given.
     const QString path = dir.filePath(QStringLiteral("samples"));
     ScriptedSaveDialog dialog(m_log);
     dialog.answer = path;
@@ -266,29 +266,42 @@ void TestOutputFiles::dialogClockAndResyncInOrder_data()
 
     const QString reportFilter = QStringLiteral("filter text files (*.txt)|*.txt");
     const QString csvFilter = QStringLiteral("filter csv files (*.csv)|*.csv");
-    QTest::newRow("report: no title set, clock read after the dialog, resync last")
+    QTest::newRow("report: its title and name, clock read after the dialog, resync last")
         << QList<Operation>{Operation::report} << false << Edition::English
-        << QStringList{reportFilter, "show title=", "date", "time", "resync"}
+        << QStringList{"title Save report",
+                       reportFilter,
+                       "name meter-report",
+                       "show title=Save report",
+                       "date",
+                       "time",
+                       "resync"}
         << OutputResult::written;
     QTest::newRow("report cancelled: clock not read, resync")
         << QList<Operation>{Operation::report} << true << Edition::English
-        << QStringList{reportFilter, "show title=", "resync"} << OutputResult::cancelled;
-    QTest::newRow("export: title, then filter, resync last")
+        << QStringList{"title Save report", reportFilter, "name meter-report",
+                       "show title=Save report", "resync"}
+        << OutputResult::cancelled;
+    QTest::newRow("export: title, filter and name, resync last")
         << QList<Operation>{Operation::csv} << false << Edition::English
-        << QStringList{"title Save", csvFilter, "show title=Save", "resync"}
+        << QStringList{"title Export to CSV", csvFilter, "name meter-data",
+                       "show title=Export to CSV", "resync"}
         << OutputResult::written;
     QTest::newRow("export cancelled: resync")
         << QList<Operation>{Operation::csv} << true << Edition::Turkish
-        << QStringList{"title Kaydet", csvFilter, "show title=Kaydet", "resync"}
+        << QStringList{"title CSV olarak dışa aktar", csvFilter, "name olcum-verileri",
+                       "show title=CSV olarak dışa aktar", "resync"}
         << OutputResult::cancelled;
-    QTest::newRow("report after an export shows the export's title")
+    QTest::newRow("report after an export shows its own title")
         << QList<Operation>{Operation::csv, Operation::report} << false << Edition::German
-        << QStringList{"title Speichern",
+        << QStringList{"title Als CSV exportieren",
                        csvFilter,
-                       "show title=Speichern",
+                       "name Messwerte",
+                       "show title=Als CSV exportieren",
                        "resync",
+                       "title Bericht speichern",
                        reportFilter,
-                       "show title=Speichern",
+                       "name Messbericht",
+                       "show title=Bericht speichern",
                        "date",
                        "time",
                        "resync"}

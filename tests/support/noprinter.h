@@ -6,5 +6,6 @@
 class NoPrinter : public graph::GraphPrinter
 {
 public:
+    bool hasPrinter() const override { return false; }
     bool printImage(const QImage&, QString*) override { return false; }
 };

@@ -1,0 +1,128 @@
+// The program's Save dialog as the user meets it: Qt's own file dialog,
+// driven through its name field and its question before a file is replaced.
+#include "qtsavedialog.h"
+#include "texts.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// Runs step on the modal window of type T once it is the active one, from
+// the event loop of whatever dialog is then open.
+template <class T> void whenShown(std::function<void(T*)> step)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            step(window);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestSaveDialog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typedNameGetsExtensionAndReplacingIsAsked_data();
+    void typedNameGetsExtensionAndReplacingIsAsked();
+};
+
+void TestSaveDialog::typedNameGetsExtensionAndReplacingIsAsked_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");                       // null: the proposed name is kept
+    QTest::addColumn<QString>("existing");                    // a file there before; empty: none
+    QTest::addColumn<QMessageBox::StandardButton>("replace"); // the answer to the question
+    QTest::addColumn<QString>("chosen");                      // empty: cancelled
+
+    const QString csv = lang::text(lang::TXT_EXPORT_FILTER);
+    const QString txt = lang::text(lang::TXT_REPORT_FILTER);
+    const QString proposal = lang::text(lang::TXT_EXPORT_PROPOSED_NAME) + QStringLiteral(".csv");
+    QTest::newRow("export: .csv added") << csv << "export1"
+                                        << "" << QMessageBox::NoButton << "export1.csv";
+    QTest::newRow("report: .txt added") << txt << "report1"
+                                        << "" << QMessageBox::NoButton << "report1.txt";
+    QTest::newRow("an extension typed stays") << csv << "data.dat"
+                                              << "" << QMessageBox::NoButton << "data.dat";
+    QTest::newRow("the proposed name")
+        << csv << QString() << "" << QMessageBox::NoButton << proposal;
+    QTest::newRow("replacing a file after Yes") << csv << "old"
+                                                << "old.csv" << QMessageBox::Yes << "old.csv";
+    QTest::newRow("No keeps the file; then cancelled") << txt << "old"
+                                                       << "old.txt" << QMessageBox::No << "";
+}
+
+void TestSaveDialog::typedNameGetsExtensionAndReplacingIsAsked()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, existing);
+    QFETCH(QMessageBox::StandardButton, replace);
+    QFETCH(QString, chosen);
+
+    QTemporaryDir dir;
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+
+    QtSaveDialog dialog;
+    dialog.setTitle(QStringLiteral("Export to CSV"));
+    dialog.setFilter(filter);
+    dialog.setProposedName(lang::text(lang::TXT_EXPORT_PROPOSED_NAME));
+
+    QString shownTitle;
+    QString proposed;
+    bool asked = false;
+    whenShown<QFileDialog>([&](QFileDialog* files) {
+        shownTitle = files->windowTitle();
+        auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        proposed = name->text();
+        // The user goes to the test's folder, keeping the name.
+        files->setDirectory(dir.path());
+        name->setText(proposed);
+        if (!typed.isNull())
+            name->setText(typed);
+        if (replace != QMessageBox::NoButton) {
+            whenShown<QMessageBox>([&](QMessageBox* question) {
+                asked = true;
+                if (replace == QMessageBox::No)
+                    whenShown<QFileDialog>([](QFileDialog* still) { still->reject(); });
+                question->button(replace)->click();
+            });
+        }
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString path = dialog.showSave();
+
+    QCOMPARE(shownTitle, QStringLiteral("Export to CSV"));
+    QCOMPARE(proposed, lang::text(lang::TXT_EXPORT_PROPOSED_NAME) + u'.' +
+                           output::SaveDialog::filterSuffix(filter));
+    QCOMPARE(asked, replace != QMessageBox::NoButton);
+    QCOMPARE(path, chosen.isEmpty() ? QString() : dir.filePath(chosen));
+    if (!existing.isEmpty()) {
+        QFile file(dir.filePath(existing));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("kept")); // the dialog only chooses
+    }
+}
+
+QTEST_MAIN(TestSaveDialog)
+#include "test_savedialog.moc"
