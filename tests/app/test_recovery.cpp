@@ -14,6 +14,7 @@
 #include "noprinter.h"
 #include "recording.h"
 #include "recordingguard.h"
+#include "recoveredrecording.h"
 #include "recoverystart.h"
 #include "samplestore.h"
 #include "savedialog.h"
@@ -47,9 +48,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -237,6 +240,7 @@ private slots:
     void queuedLinesReachTheDiskAtEveryEnd();
     void hostileDataFolderNeitherHangsNorReachesOutside_data();
     void hostileDataFolderNeitherHangsNorReachesOutside();
+    void foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask_data();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask();
     void saveOntoARecoveryFileIsRefused_data();
@@ -747,6 +751,65 @@ bool makeFifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+int modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                       : -1;
+}
+
+// What is at path itself, told without opening anything but a small
+// regular file: a FIFO is not opened, a sparse file of gigabytes not read.
+QByteArray entryAt(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "nothing";
+    if (S_ISLNK(status.st_mode))
+        return "link to " + QFile::encodeName(QFile::symLinkTarget(path));
+    if (!S_ISREG(status.st_mode))
+        return "special " + QByteArray::number(status.st_mode, 8);
+    if (status.st_size > 1024 * 1024)
+        return "large file of " + QByteArray::number(qint64(status.st_size)) + " bytes";
+    return "file: " + readAll(path);
+}
+
+// The recordings in the folder's slots before a start (a slot's file that
+// reads as a recording with samples, through no link): what the question
+// about each says, to be found among the questions asked.
+QStringList recordingsInSlots(const QString& folder)
+{
+    QStringList offers;
+    for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
+        const output::RecoveredRecording found =
+            output::readRecoveryFile(RecordingGuard::slotPath(folder, slot), runFormat().codePage);
+        if (found.kind != output::RecoveredRecording::Kind::recording || found.samples.empty())
+            continue;
+        const int count = int(found.samples.size());
+        offers << lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
+                                    count, lang::builtEdition())
+                      .arg(QString::number(count), found.samples.front().date,
+                           found.samples.front().time);
+    }
+    return offers;
+}
+
+// How many of offers no question asked holds.
+int notOffered(const QStringList& offers, const QStringList& questions)
+{
+    int missing = 0;
+    for (const QString& offer : offers) {
+        missing += std::none_of(questions.cbegin(), questions.cend(), [&offer](const QString& q) {
+            return q.contains(offer);
+        });
+    }
+    return missing;
+}
+
 bool makeLink(const QString& target, const QString& link)
 {
     return QFile::link(target, link);
@@ -763,6 +826,16 @@ enum class Hostile {
     twoMegabyteDate,
     foreignLock,
     readOnlyFolder,
+    emptyLock,
+    garbageLock,
+    hugeSparseLock,
+    fifoLock,
+    linkLock,
+    hardLink,
+    openFolder,
+    folderLink,
+    foreignFolder,
+    formulaDate,
 };
 
 } // namespace
@@ -804,6 +877,27 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside_data()
         << Hostile::foreignLock << true << 120 << 120 << -1 << 2 << true;
     QTest::newRow("a read-only folder: offered, kept in memory, the file kept")
         << Hostile::readOnlyFolder << true << 120 << 120 << -1 << 0 << true;
+    QTest::newRow("an empty lock, as a power cut leaves it: stale, offered, carried on in place")
+        << Hostile::emptyLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("a lock of garbage: stale, offered, carried on in place")
+        << Hostile::garbageLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("an 8 GB sparse lock: not read, stale, offered, carried on in place")
+        << Hostile::hugeSparseLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("a FIFO as the lock: not opened, offered, carried on elsewhere, both kept")
+        << Hostile::fifoLock << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a link as the lock: not followed, offered, carried on elsewhere, both kept")
+        << Hostile::linkLock << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a hard link to a recording elsewhere: offered, never written")
+        << Hostile::hardLink << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a folder others may write: made the user's alone, offered, carried on")
+        << Hostile::openFolder << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("the folder a link: not followed, recording in memory")
+        << Hostile::folderLink << true << 0 << 0 << -1 << 0 << true;
+    QTest::newRow("another user's folder: not used, recording in memory")
+        << Hostile::foreignFolder << true << 0 << 0 << -1 << 0 << true;
+    QTest::newRow("a date a spreadsheet would evaluate: the samples before it offered")
+        << Hostile::formulaDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1
+        << false;
 }
 
 void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
@@ -874,6 +968,57 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QVERIFY(writeAll(first, recording));
         QVERIFY(writeAll(first + QStringLiteral(".lock"), "4242\nmeter\nanother-computer\n"));
         break;
+    case Hostile::emptyLock:
+    case Hostile::garbageLock:
+    case Hostile::hugeSparseLock: {
+        QVERIFY(writeAll(first, recording));
+        QFile lock(first + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (hostile == Hostile::garbageLock)
+            lock.write("\x7f\x45\x4c\x46 not a lock\n\n");
+        if (hostile == Hostile::hugeSparseLock && !lock.resize(qint64(8) << 30))
+            QSKIP("this file system holds no sparse file of 8 GB");
+        break;
+    }
+    case Hostile::fifoLock:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(makeFifo(first + QStringLiteral(".lock")));
+        break;
+    case Hostile::linkLock:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(makeLink(QDir(outside).filePath(QStringLiteral("target.txt")),
+                         first + QStringLiteral(".lock")));
+        break;
+    case Hostile::hardLink:
+        QVERIFY(::link(QFile::encodeName(QDir(outside).filePath(QStringLiteral("elsewhere.csv")))
+                           .constData(),
+                       QFile::encodeName(first).constData()) == 0);
+        break;
+    case Hostile::openFolder:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        break;
+    case Hostile::folderLink: {
+        const QString real = top.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(makeLink(real, folder));
+        break;
+    }
+    case Hostile::foreignFolder: {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody)
+            QSKIP("another user's folder takes root to make (chown to nobody)");
+        QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) ==
+                0);
+        break;
+    }
+    case Hostile::formulaDate: {
+        QList<QByteArray> lines = recording.split('\n').mid(0, 3);
+        lines << "3,\"-HYPERLINK(C3)\",\"10:00:03 AM\",1,2,3,4\r" << QByteArray();
+        QVERIFY(writeAll(first, lines.join('\n')));
+        break;
+    }
     case Hostile::readOnlyFolder: {
         QProcess mount;
         mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder});
@@ -893,14 +1038,20 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
     const QFileInfo foundBefore(first);
     const QByteArray foundBytes =
         foundBefore.isFile() && !foundBefore.isSymLink() ? readAll(first) : QByteArray();
-    const QByteArray foundLock = readAll(first + QStringLiteral(".lock"));
+    const QByteArray foundLock = entryAt(first + QStringLiteral(".lock"));
+    const QStringList offers = recordingsInSlots(folder);
 
     Program program(folder);
     program.questions.answer = answer;
     {
         const Watchdog watchdog(60, QTest::currentDataTag());
+        QElapsedTimer took;
+        took.start();
         program.start();
+        qInfo("start-up to the window: %lld ms", took.elapsed());
     }
+    // Every recording the folder held was offered.
+    QCOMPARE(notOffered(offers, program.questions.questions), 0);
 
     QCOMPARE(program.questions.questions.size(), asked > 0 ? 1 : 0);
     if (asked > 0) {
@@ -919,7 +1070,22 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         if (hostile == Hostile::readOnlyFolder)
             QVERIFY(question.contains(
                 lang::text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(folder))));
+        // Which lock was left alone, by its name.
+        if (hostile == Hostile::fifoLock || hostile == Hostile::linkLock)
+            QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_LOCK_NOT_READ)
+                                          .arg(QDir::toNativeSeparators(first + ".lock"))));
+        if (hostile == Hostile::hardLink)
+            QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_OTHER_NAMES)));
     }
+    if (hostile == Hostile::folderLink)
+        QCOMPARE(program.guard.unprotectedReason(),
+                 lang::text(lang::TXT_RECOVERY_FOLDER_LINK).arg(QDir::toNativeSeparators(folder)));
+    if (hostile == Hostile::foreignFolder)
+        QCOMPARE(
+            program.guard.unprotectedReason(),
+            lang::text(lang::TXT_RECOVERY_FOLDER_FOREIGN).arg(QDir::toNativeSeparators(folder)));
+    if (hostile == Hostile::openFolder)
+        QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(program.store.count(), recovered);
     QCOMPARE(program.questions.messages.size(), message < 0 ? 0 : 1);
     if (message >= 0) {
@@ -933,6 +1099,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QVERIFY(program.guard.unprotectedReason().isEmpty());
         QVERIFY(QFileInfo(program.guard.recoveryPath()).isFile());
         QVERIFY(!QFileInfo(program.guard.recoveryPath()).isSymLink());
+        QCOMPARE(modeOf(program.guard.recoveryPath() + QStringLiteral(".lock")), 0600);
     } else {
         QCOMPARE(program.guard.recoveryPath(), QString());
         QVERIFY(!program.guard.unprotectedReason().isEmpty());
@@ -942,7 +1109,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QCOMPARE(QFileInfo(first).isDir(), foundBefore.isDir());
         if (!foundBytes.isEmpty())
             QCOMPARE(readAll(first), foundBytes);
-        QCOMPARE(readAll(first + QStringLiteral(".lock")), foundLock);
+        QCOMPARE(entryAt(first + QStringLiteral(".lock")), foundLock);
     }
     if (hostile == Hostile::danglingLinkAtTheKeptName) {
         QVERIFY(QFileInfo(keptName).isSymLink());
@@ -958,6 +1125,71 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QCOMPARE(readAll(program.guard.recoveryPath()),
                  exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv"))));
     QCOMPARE(treeHash(top.path(), folder), outsideBefore);
+}
+
+// A recording whose lock names another computer, answered Yes at three
+// starts in a row, each run killed: it goes on in one slot of this program's,
+// offered first as the newest, while the foreign file stays as it is and no
+// other slot is used up. No at the next start settles both.
+void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString foreign = RecordingGuard::slotPath(folder, 1);
+    const QString own = RecordingGuard::slotPath(folder, 2);
+    QTemporaryDir scratch;
+    const QByteArray recording = recordingBytes(120, scratch.path());
+    const QByteArray lock = "4242\nmeter\nanother-computer\n";
+    QVERIFY(writeAll(foreign, recording));
+    QVERIFY(writeAll(foreign + QStringLiteral(".lock"), lock));
+    const auto question = [](int samples) {
+        return lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
+                                 samples, lang::builtEdition())
+            .arg(QString::number(samples), "12/24/2010", "10:00:01 AM");
+    };
+    QByteArray recorded;
+    for (int start = 1; start <= 3; ++start) {
+        const QStringList offers = recordingsInSlots(folder);
+        Program program(folder);
+        program.start();
+        const int samples = 120 + 10 * (start - 1);
+        QCOMPARE(program.questions.questions.size(), 1);
+        QVERIFY2(program.questions.questions.first().contains(question(samples)),
+                 qPrintable(program.questions.questions.first()));
+        // The foreign recording is in the own one from the second start on.
+        QCOMPARE(notOffered(offers, program.questions.questions), start == 1 ? 0 : 1);
+        QCOMPARE(program.store.count(), samples);
+        QCOMPARE(program.guard.recoveryPath(), own);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+        for (int k = 1; k <= 10; ++k)
+            program.append(k);
+        program.guard.terminate();
+        recorded = exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv")));
+        QCOMPARE(readAll(own), recorded);
+        QCOMPARE(readAll(foreign), recording);
+        QCOMPARE(readAll(foreign + QStringLiteral(".lock")), lock);
+        for (int slot = 3; slot <= RecordingGuard::slotCount; ++slot)
+            QVERIFY(!QFileInfo::exists(RecordingGuard::slotPath(folder, slot)));
+    }
+    {
+        Program program(folder);
+        program.questions.answer = false;
+        program.start();
+        QCOMPARE(program.questions.questions.size(), 2);
+        QVERIFY(program.questions.questions[0].contains(question(150)));
+        QVERIFY(program.questions.questions[1].contains(question(120)));
+        QVERIFY(program.questions.questions[1].contains(
+            lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg("another-computer")));
+        QCOMPARE(program.store.count(), 0);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+    }
+    const QString kept = QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001"));
+    QCOMPARE(readAll(kept + QStringLiteral(".csv")), recorded);
+    QCOMPARE(readAll(kept + QStringLiteral("-2.csv")), recording);
+    Program settled(folder);
+    settled.start();
+    QVERIFY(settled.questions.questions.isEmpty());
 }
 
 void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask_data()
@@ -992,6 +1224,7 @@ void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
         program.guard.flush();
         QCOMPARE(mode(folder), 0700);
         QCOMPARE(mode(program.guard.recoveryPath()), 0600);
+        QCOMPARE(mode(program.guard.recoveryPath() + QStringLiteral(".lock")), 0600);
         QVERIFY(program.guard.unprotectedReason().isEmpty());
     }
     // Kept aside at the next start, it stays the user's alone.
