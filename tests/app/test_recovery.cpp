@@ -241,6 +241,7 @@ private slots:
     void hostileDataFolderNeitherHangsNorReachesOutside_data();
     void hostileDataFolderNeitherHangsNorReachesOutside();
     void foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn();
+    void copiesRunningAtOnceTakeASlotEach();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask_data();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask();
     void saveOntoARecoveryFileIsRefused_data();
@@ -1190,6 +1191,32 @@ void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
     Program settled(folder);
     settled.start();
     QVERIFY(settled.questions.questions.isEmpty());
+}
+
+// Copies of the program started one after another in the same folder, each
+// still running: each takes a slot of its own; the one that ends frees its
+// slot for the next.
+void TestRecovery::copiesRunningAtOnceTakeASlotEach()
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<Program>> copies;
+    for (int copy = 1; copy <= 3; ++copy) {
+        copies.push_back(std::make_unique<Program>(folder.path()));
+        copies.back()->start();
+        QCOMPARE(copies.back()->guard.recoveryPath(),
+                 RecordingGuard::slotPath(folder.path(), copy));
+        QVERIFY(copies.back()->questions.questions.isEmpty());
+    }
+    // The lock names this process and computer, and is held: not stale.
+    const QString lock = RecordingGuard::slotPath(folder.path(), 2) + QStringLiteral(".lock");
+    QCOMPARE(readAll(lock), QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                QCoreApplication::applicationName().toUtf8() + '\n' +
+                                QSysInfo::machineHostName().toUtf8() + '\n');
+    copies[1]->guard.settle();
+    QVERIFY(!QFileInfo::exists(lock));
+    Program next(folder.path());
+    next.start();
+    QCOMPARE(next.guard.recoveryPath(), RecordingGuard::slotPath(folder.path(), 2));
 }
 
 void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask_data()
