@@ -7,9 +7,9 @@
 #include "slotlock.h"
 #include "texts.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -155,12 +155,14 @@ void RecordingGuard::startUp()
                 text(lang::TXT_RECOVERY_LOCK_NOT_READ).arg(QDir::toNativeSeparators(lock->path()));
             break;
         case output::SlotLock::State::refused:
-            found.notInPlace = text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(m_folder));
+            found.notInPlace =
+                text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(m_folder));
             break;
         }
         const QFileInfo file(found.path);
         if (file.exists() || file.isSymLink())
-            found.modified = file.isSymLink() ? QDateTime::fromSecsSinceEpoch(0) : file.lastModified();
+            found.modified =
+                file.isSymLink() ? QDateTime::fromSecsSinceEpoch(0) : file.lastModified();
     }
 
     // What previous runs left is offered the newest first, until one is

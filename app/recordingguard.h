@@ -14,7 +14,7 @@ class YesNoQuestion;
 namespace output {
 class DiskSync;
 class SlotLock;
-}
+} // namespace output
 
 namespace model {
 class SampleStore;

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QLockFile>
 #include <QString>
 
 #include <memory>
-
-class QLockFile;
 
 namespace output {
 
@@ -50,11 +49,8 @@ public:
 private:
     QString m_path;
     QString m_computer;
-#ifdef Q_OS_UNIX
-    int m_fd = -1;
-#else
-    std::unique_ptr<QLockFile> m_lock;
-#endif
+    int m_fd = -1;                     // POSIX: the lock file, held
+    std::unique_ptr<QLockFile> m_lock; // Windows: Qt's lock
 };
 
 } // namespace output

@@ -758,7 +758,7 @@ int modeOf(const QString& path)
     {
     };
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
-                                                                       : -1;
+                                                                      : -1;
 }
 
 // What is at path itself, told without opening anything but a small
@@ -804,9 +804,8 @@ int notOffered(const QStringList& offers, const QStringList& questions)
 {
     int missing = 0;
     for (const QString& offer : offers) {
-        missing += std::none_of(questions.cbegin(), questions.cend(), [&offer](const QString& q) {
-            return q.contains(offer);
-        });
+        missing += std::none_of(questions.cbegin(), questions.cend(),
+                                [&offer](const QString& q) { return q.contains(offer); });
     }
     return missing;
 }
@@ -897,8 +896,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside_data()
     QTest::newRow("another user's folder: not used, recording in memory")
         << Hostile::foreignFolder << true << 0 << 0 << -1 << 0 << true;
     QTest::newRow("a date a spreadsheet would evaluate: the samples before it offered")
-        << Hostile::formulaDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1
-        << false;
+        << Hostile::formulaDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1 << false;
 }
 
 void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()

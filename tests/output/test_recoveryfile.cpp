@@ -367,8 +367,8 @@ void TestRecoveryFile::readerTakesEveryWholeLine_data()
             << Kind::recording << 1 << badUsed << true << Edition::English << 1;
     }
     QTest::newRow("a date of words alone")
-        << bad + "2,\"HYPERLINK\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n" << Kind::recording << 1
-        << badUsed << true << Edition::English << 1;
+        << bad + "2,\"HYPERLINK\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
     QTest::newRow("dates and times in other users' formats")
         << header() + "1,\"24.12.2010\",\"10:30:15\",1.5,20.5,3.25,0.38\r\n" +
                output::encoded(u"2,\"24 Ara 2010 Cuma\",\"ÖS 10:30:15\",1.5,20.5,3.25,0.38\r\n",
