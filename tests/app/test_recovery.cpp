@@ -215,6 +215,7 @@ enum class Found {
     otherKind,
     lockedByRunningCopy,
     lockWithThisProcessNumber,
+    lockOfAProgramGone,
     changedLine,
     fullStore,
 };
@@ -276,6 +277,8 @@ void TestRecovery::startUpHandlesWhatItFinds_data()
         << Found::lockedByRunningCopy << true << 0 << 0 << -1 << 2 << true << false;
     QTest::newRow("a lock left with this run's process number, Yes: back, carried on in place")
         << Found::lockWithThisProcessNumber << true << 120 << 120 << -1 << 1 << false << false;
+    QTest::newRow("a lock naming a program that is gone, Yes: back, carried on in place")
+        << Found::lockOfAProgramGone << true << 120 << 120 << -1 << 1 << false << false;
     QTest::newRow("a recording, No: kept aside under its date, and told where")
         << Found::recording << false << 120 << 0 << int(lang::TXT_RECOVERY_KEPT) << 1 << false
         << true;
@@ -308,6 +311,7 @@ void TestRecovery::startUpHandlesWhatItFinds()
     case Found::recording:
     case Found::lockedByRunningCopy:
     case Found::lockWithThisProcessNumber:
+    case Found::lockOfAProgramGone:
         bytes = recordingBytes(120, top.path());
         break;
     case Found::tornLastLine:
@@ -340,6 +344,19 @@ void TestRecovery::startUpHandlesWhatItFinds()
                          QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                              QCoreApplication::applicationName().toUtf8() + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n'));
+
+    // As a run that was killed leaves it: its process number is free.
+    if (found == Found::lockOfAProgramGone) {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 number = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QVERIFY(writeAll(first + QStringLiteral(".lock"),
+                         QByteArray::number(number) + '\n' +
+                             QCoreApplication::applicationName().toUtf8() + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n'));
+    }
 
     Program program(folder);
     program.questions.answer = answer;
@@ -835,6 +852,8 @@ enum class Hostile {
     openFolder,
     folderLink,
     foreignFolder,
+    foreignFile,
+    foreignLockFile,
     formulaDate,
 };
 
@@ -895,6 +914,10 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside_data()
         << Hostile::folderLink << true << 0 << 0 << -1 << 0 << true;
     QTest::newRow("another user's folder: not used, recording in memory")
         << Hostile::foreignFolder << true << 0 << 0 << -1 << 0 << true;
+    QTest::newRow("another user's file: not read, left alone")
+        << Hostile::foreignFile << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2 << true;
+    QTest::newRow("another user's lock: left alone, offered, carried on elsewhere, both kept")
+        << Hostile::foreignLockFile << true << 120 << 120 << -1 << 2 << true;
     QTest::newRow("a date a spreadsheet would evaluate: the samples before it offered")
         << Hostile::formulaDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1 << false;
 }
@@ -1004,12 +1027,22 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QVERIFY(makeLink(real, folder));
         break;
     }
-    case Hostile::foreignFolder: {
+    case Hostile::foreignFolder:
+    case Hostile::foreignFile:
+    case Hostile::foreignLockFile: {
         const passwd* nobody = ::getpwnam("nobody");
         if (::geteuid() != 0 || !nobody)
-            QSKIP("another user's folder takes root to make (chown to nobody)");
-        QVERIFY(::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) ==
-                0);
+            QSKIP("another user's file takes root to make (chown to nobody)");
+        QString owned = folder;
+        if (hostile != Hostile::foreignFolder)
+            QVERIFY(writeAll(first, recording));
+        if (hostile == Hostile::foreignFile)
+            owned = first;
+        if (hostile == Hostile::foreignLockFile) {
+            owned = first + QStringLiteral(".lock");
+            QVERIFY(writeAll(owned, ""));
+        }
+        QVERIFY(::chown(QFile::encodeName(owned).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
         break;
     }
     case Hostile::formulaDate: {
@@ -1070,7 +1103,8 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
             QVERIFY(question.contains(
                 lang::text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(folder))));
         // Which lock was left alone, by its name.
-        if (hostile == Hostile::fifoLock || hostile == Hostile::linkLock)
+        if (hostile == Hostile::fifoLock || hostile == Hostile::linkLock ||
+            hostile == Hostile::foreignLockFile)
             QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_LOCK_NOT_READ)
                                           .arg(QDir::toNativeSeparators(first + ".lock"))));
         if (hostile == Hostile::hardLink)
