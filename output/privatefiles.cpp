@@ -183,8 +183,8 @@ bool nothingOrRegular(const QString& path)
 
 namespace {
 
-// Makes the missing folders of path, each writable by the user alone (the
-// umask takes bits away, never adds them).
+// Makes the missing folders of path, each the user's alone (0700), so that
+// no one else can put anything on the way to the data folder.
 bool makeParents(const QString& path)
 {
     if (QFileInfo(path).isDir())
@@ -192,7 +192,10 @@ bool makeParents(const QString& path)
     const QString parent = QFileInfo(path).absolutePath();
     if (parent == path || !makeParents(parent))
         return false;
-    return ::mkdir(native(path).constData(), 0755) == 0 || errno == EEXIST;
+    if (::mkdir(native(path).constData(), userOnlyFolder) != 0)
+        return errno == EEXIST;
+    // The umask may have taken bits the user needs.
+    return ::chmod(native(path).constData(), userOnlyFolder) == 0;
 }
 
 } // namespace

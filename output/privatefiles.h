@@ -68,10 +68,9 @@ enum class FolderResult {
 };
 
 // Makes the folder at path the program's own: made, with its missing
-// parents, when there is none (the folder the user's alone, 0700; parents
-// made here writable by the user alone); a folder of the user's that others
-// may write is made the user's alone. A link or another user's folder is
-// left as it is.
+// parents, when there is none (each folder made here the user's alone,
+// 0700); a folder of the user's that others may read or write is made the
+// user's alone. A link or another user's folder is left as it is.
 FolderResult makeFolder(const QString& path);
 
 } // namespace privatefiles

@@ -1263,7 +1263,8 @@ void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
 {
     QFETCH(int, umask);
     QTemporaryDir top;
-    const QString folder = top.filePath(QStringLiteral("share/meter"));
+    // "share" is there; "local" is made with the folder.
+    const QString folder = top.filePath(QStringLiteral("share/local/meter"));
     QVERIFY(QDir().mkpath(top.filePath(QStringLiteral("share"))));
     const auto mode = [](const QString& path) {
         struct stat status
@@ -1282,6 +1283,8 @@ void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
             program.append(k);
         program.guard.flush();
         QCOMPARE(mode(folder), 0700);
+        // A folder made on the way is the user's alone too.
+        QCOMPARE(mode(top.filePath(QStringLiteral("share/local"))), 0700);
         QCOMPARE(mode(program.guard.recoveryPath()), 0600);
         QCOMPARE(mode(program.guard.recoveryPath() + QStringLiteral(".lock")), 0600);
         QVERIFY(program.guard.unprotectedReason().isEmpty());
