@@ -88,11 +88,14 @@ int fill(int fd)
     const QByteArray lines = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                              QCoreApplication::applicationName().toUtf8() + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n';
-    // The umask may have taken bits the user needs. A file system without
-    // locks leaves the lock unheld: its process number then tells.
-    if (::fchmod(fd, userOnlyFile) != 0 || !writeWhole(fd, lines))
-        return errno != 0 ? errno : EIO;
+    // The umask may have taken bits the user needs. Held before anything is
+    // in it; a file system without locks leaves it unheld: its process
+    // number then tells.
+    if (::fchmod(fd, userOnlyFile) != 0)
+        return errno;
     ::flock(fd, LOCK_EX | LOCK_NB);
+    if (!writeWhole(fd, lines))
+        return errno != 0 ? errno : EIO;
     ::fdatasync(fd);
     return 0;
 }
