@@ -105,16 +105,31 @@ QString RecordingGuard::slotPath(const QString& folder, int slot)
 
 namespace {
 
+// Whether anything, even a dangling link, is at path.
+bool entryAt(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
 // One slot as start-up finds it.
 struct Slot
 {
     QString path;
-    std::unique_ptr<output::SlotLock> lock; // held; none when it could not be taken
+    std::unique_ptr<output::SlotLock> lock; // held while it is asked about or taken
     QString notInPlace; // why a recording there is offered but not carried on in place
-    QDateTime modified; // when its file was last written; invalid when there is none
+    QDateTime modified; // when its file was last written
     RecoveryStart::Plan plan;
-    bool looked = false; // offered, or found to hold nothing to offer
+    bool toOffer = false; // something is there that no running copy holds
 };
+
+std::unique_ptr<output::SlotLock> lockOf(const QString& path)
+{
+    auto lock = std::make_unique<output::SlotLock>(path + QStringLiteral(".lock"));
+    if (lock->tryLock() != output::SlotLock::State::held)
+        lock.reset();
+    return lock;
+}
 
 } // namespace
 
@@ -128,78 +143,94 @@ void RecordingGuard::startUp()
         return;
     }
     const auto text = [this](lang::TextId id) { return lang::text(id, m_format.edition); };
-    // Every slot is looked at first: a free one is locked at once, so that no
-    // copy starting beside this one takes it meanwhile.
+    // Every slot that holds something is looked at first. A lock is held only
+    // while its slot is asked about, or once it is taken, so that copies
+    // starting at once each find a slot, and none offers what another asks about.
     std::vector<Slot> places(slotCount);
     for (int slot = 1; slot <= slotCount; ++slot) {
         Slot& found = places[std::size_t(slot - 1)];
         found.path = slotPath(m_folder, slot);
-        auto lock = std::make_unique<output::SlotLock>(found.path + QStringLiteral(".lock"));
-        switch (lock->tryLock()) {
+        if (!entryAt(found.path))
+            continue;
+        output::SlotLock lock(found.path + QStringLiteral(".lock"));
+        switch (lock.tryLock()) {
         case output::SlotLock::State::held:
-            found.lock = std::move(lock);
             break;
         case output::SlotLock::State::heldHere:
             // Another running copy's file: not touched, not offered.
             qCInfo(lcRecovery) << "slot" << found.path << "is held by a running copy";
-            found.looked = true;
             found.plan.next = RecoveryStart::Next::skip;
             continue;
         case output::SlotLock::State::heldElsewhere:
             // The name comes from the file: shown short and as plain text.
             found.notInPlace =
-                text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg(lock->computer().left(64));
+                text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg(lock.computer().left(64));
             break;
         case output::SlotLock::State::notALock:
             found.notInPlace =
-                text(lang::TXT_RECOVERY_LOCK_NOT_READ).arg(QDir::toNativeSeparators(lock->path()));
+                text(lang::TXT_RECOVERY_LOCK_NOT_READ).arg(QDir::toNativeSeparators(lock.path()));
             break;
         case output::SlotLock::State::refused:
             found.notInPlace =
                 text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(m_folder));
             break;
         }
+        found.toOffer = true;
         const QFileInfo file(found.path);
-        if (file.exists() || file.isSymLink())
-            found.modified =
-                file.isSymLink() ? QDateTime::fromSecsSinceEpoch(0) : file.lastModified();
+        found.modified = file.isSymLink() ? QDateTime::fromSecsSinceEpoch(0) : file.lastModified();
     }
 
     // What previous runs left is offered the newest first, until one is
     // recovered; the rest stay, untouched, for the next start.
     std::vector<Slot*> newestFirst;
     for (Slot& slot : places) {
-        if (!slot.looked)
+        if (slot.toOffer)
             newestFirst.push_back(&slot);
     }
-    std::stable_sort(newestFirst.begin(), newestFirst.end(), [](const Slot* a, const Slot* b) {
-        return a->modified.isValid() && (!b->modified.isValid() || a->modified > b->modified);
-    });
+    std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                     [](const Slot* a, const Slot* b) { return a->modified > b->modified; });
     RecoveryStart start(m_store, m_questions, m_messages, m_format,
                         [this] { return m_terminating; });
     Slot* chosen = nullptr;
+    Slot* spare = nullptr; // a slot held that holds nothing to offer any more
     bool recovered = false;
     for (Slot* slot : newestFirst) {
+        slot->plan.next = RecoveryStart::Next::skip;
         if (recovered) {
-            if (slot->modified.isValid()) {
-                qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
-                slot->plan.next = RecoveryStart::Next::skip;
-            }
+            qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
             continue;
         }
+        if (slot->notInPlace.isEmpty()) {
+            slot->lock = lockOf(slot->path);
+            // Taken by a copy that started meanwhile.
+            if (!slot->lock)
+                continue;
+        }
         slot->plan = start.run(slot->path, slot->notInPlace);
-        slot->looked = true;
         if (m_terminating)
             return;
         recovered = slot->plan.recovered;
-        if (recovered && slot->lock && slot->plan.next != RecoveryStart::Next::skip)
+        if (!slot->lock || slot->plan.next == RecoveryStart::Next::skip)
+            slot->lock.reset();
+        else if (slot->plan.recovered)
             chosen = slot;
+        else if (!spare)
+            spare = slot;
+        else
+            slot->lock.reset();
     }
-    // Else the recording goes into the first slot of this program's that
-    // holds nothing to offer.
+    if (!chosen)
+        chosen = spare;
+    // Else the recording goes into the first empty slot it can lock.
     for (Slot& slot : places) {
-        if (!chosen && slot.lock && slot.plan.next != RecoveryStart::Next::skip)
+        if (chosen || slot.toOffer || slot.plan.next == RecoveryStart::Next::skip)
+            continue;
+        slot.lock = lockOf(slot.path);
+        // Whatever a copy that died meanwhile left there is not replaced.
+        if (slot.lock && !entryAt(slot.path))
             chosen = &slot;
+        else
+            slot.lock.reset();
     }
     if (!chosen) {
         lose(noFile);
