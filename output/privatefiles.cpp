@@ -171,16 +171,6 @@ FileId idOfOpen(const QFile& file)
     return file.isOpen() && ::fstat(file.handle(), &status) == 0 ? idOf(status) : FileId();
 }
 
-bool nothingOrRegular(const QString& path)
-{
-    struct stat status
-    {
-    };
-    if (::lstat(native(path).constData(), &status) != 0)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode);
-}
-
 namespace {
 
 // Makes the missing folders of path, each the user's alone (0700), so that
@@ -317,12 +307,6 @@ FileId idOfOpen(const QFile&)
     return {};
 }
 #endif
-
-bool nothingOrRegular(const QString& path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && (!info.exists() || info.isFile());
-}
 
 FolderResult makeFolder(const QString& path)
 {

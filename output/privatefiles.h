@@ -57,9 +57,6 @@ FileId idOfPath(const QString& path);
 // The file that file has open; invalid when none.
 FileId idOfOpen(const QFile& file);
 
-// Whether nothing, or a regular file, is at path itself (no link, no FIFO ...).
-bool nothingOrRegular(const QString& path);
-
 enum class FolderResult {
     ready,   // the user's folder, which no one else may write
     failed,  // no folder there and none could be made
