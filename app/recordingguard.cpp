@@ -4,14 +4,16 @@
 #include "recoverylog.h"
 #include "recoverystart.h"
 #include "samplestore.h"
+#include "slotlock.h"
 #include "texts.h"
 
-#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
-#include <QSysInfo>
+
+#include <algorithm>
+#include <vector>
 
 RecordingGuard::RecordingGuard(model::SampleStore& store, const QString& folder,
                                const output::OutputFormat& format, YesNoQuestion& questions,
@@ -44,38 +46,22 @@ void RecordingGuard::flush()
     m_writer.flush();
 }
 
-QString RecordingGuard::whyNotInPlace(const QLockFile& lock) const
+QString RecordingGuard::folderRefused() const
 {
-    switch (lock.error()) {
-    case QLockFile::NoError:
+    const QString shown = QDir::toNativeSeparators(m_folder);
+    switch (output::privatefiles::makeFolder(m_folder)) {
+    case output::privatefiles::FolderResult::ready:
         return QString();
-    case QLockFile::LockFailedError: {
-        qint64 pid = 0;
-        QString host;
-        QString application;
-        if (!lock.getLockInfo(&pid, &host, &application) || host.isEmpty() ||
-            host == QSysInfo::machineHostName())
-            return QString(); // a copy running here
-        // The name comes from the file: shown short and as plain text.
-        return lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE, m_format.edition).arg(host.left(64));
+    case output::privatefiles::FolderResult::failed:
+        break;
+    case output::privatefiles::FolderResult::link:
+        qCInfo(lcRecovery) << "the folder" << m_folder << "is a link; it is not followed";
+        return lang::text(lang::TXT_RECOVERY_FOLDER_LINK, m_format.edition).arg(shown);
+    case output::privatefiles::FolderResult::foreign:
+        qCInfo(lcRecovery) << "the folder" << m_folder << "belongs to another user";
+        return lang::text(lang::TXT_RECOVERY_FOLDER_FOREIGN, m_format.edition).arg(shown);
     }
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
-        return lang::text(lang::TXT_RECOVERY_READ_ONLY, m_format.edition)
-            .arg(QDir::toNativeSeparators(m_folder));
-    }
-    return QString();
-}
-
-bool RecordingGuard::namesThisProcess(const QLockFile& lock)
-{
-    qint64 pid = 0;
-    QString host;
-    QString application;
-    return lock.error() == QLockFile::LockFailedError &&
-           lock.getLockInfo(&pid, &host, &application) &&
-           pid == QCoreApplication::applicationPid() &&
-           (host.isEmpty() || host == QSysInfo::machineHostName());
+    return lang::text(lang::TXT_RECOVERY_NO_FILE, m_format.edition).arg(shown);
 }
 
 bool RecordingGuard::isRecoveryPath(const QString& path) const
@@ -117,83 +103,144 @@ QString RecordingGuard::slotPath(const QString& folder, int slot)
     return QDir(folder).filePath(name);
 }
 
+namespace {
+
+// Whether anything, even a dangling link, is at path.
+bool entryAt(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+// One slot as start-up finds it.
+struct Slot
+{
+    QString path;
+    std::unique_ptr<output::SlotLock> lock; // held while it is asked about or taken
+    QString notInPlace; // why a recording there is offered but not carried on in place
+    QDateTime modified; // when its file was last written
+    RecoveryStart::Plan plan;
+    bool toOffer = false; // something is there that no running copy holds
+};
+
+std::unique_ptr<output::SlotLock> lockOf(const QString& path)
+{
+    auto lock = std::make_unique<output::SlotLock>(path + QStringLiteral(".lock"));
+    if (lock->tryLock() != output::SlotLock::State::held)
+        lock.reset();
+    return lock;
+}
+
+} // namespace
+
 void RecordingGuard::startUp()
 {
     const QString noFile = lang::text(lang::TXT_RECOVERY_NO_FILE, m_format.edition)
                                .arg(QDir::toNativeSeparators(m_folder));
-    if (!output::privatefiles::makeFolder(m_folder)) {
-        lose(noFile);
+    const QString refused = folderRefused();
+    if (!refused.isEmpty()) {
+        lose(refused);
         return;
     }
+    const auto text = [this](lang::TextId id) { return lang::text(id, m_format.edition); };
+    // Every slot that holds something is looked at first. A lock is held only
+    // while its slot is asked about, or once it is taken, so that copies
+    // starting at once each find a slot, and none offers what another asks about.
+    std::vector<Slot> places(slotCount);
+    for (int slot = 1; slot <= slotCount; ++slot) {
+        Slot& found = places[std::size_t(slot - 1)];
+        found.path = slotPath(m_folder, slot);
+        if (!entryAt(found.path))
+            continue;
+        output::SlotLock lock(found.path + QStringLiteral(".lock"));
+        switch (lock.tryLock()) {
+        case output::SlotLock::State::held:
+            break;
+        case output::SlotLock::State::heldHere:
+            // Another running copy's file: not touched, not offered.
+            qCInfo(lcRecovery) << "slot" << found.path << "is held by a running copy";
+            found.plan.next = RecoveryStart::Next::skip;
+            continue;
+        case output::SlotLock::State::heldElsewhere:
+            // The name comes from the file: shown short and as plain text.
+            found.notInPlace =
+                text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg(lock.computer().left(64));
+            break;
+        case output::SlotLock::State::notALock:
+            found.notInPlace =
+                text(lang::TXT_RECOVERY_LOCK_NOT_READ).arg(QDir::toNativeSeparators(lock.path()));
+            break;
+        case output::SlotLock::State::refused:
+            found.notInPlace =
+                text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(m_folder));
+            break;
+        }
+        found.toOffer = true;
+        const QFileInfo file(found.path);
+        found.modified = file.isSymLink() ? QDateTime::fromSecsSinceEpoch(0) : file.lastModified();
+    }
+
+    // What previous runs left is offered the newest first, until one is
+    // recovered; the rest stay, untouched, for the next start.
+    std::vector<Slot*> newestFirst;
+    for (Slot& slot : places) {
+        if (slot.toOffer)
+            newestFirst.push_back(&slot);
+    }
+    std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                     [](const Slot* a, const Slot* b) { return a->modified > b->modified; });
     RecoveryStart start(m_store, m_questions, m_messages, m_format,
                         [this] { return m_terminating; });
-    std::unique_ptr<QLockFile> chosenLock;
-    QString chosenPath;
-    RecoveryStart::Plan chosen;
+    Slot* chosen = nullptr;
+    Slot* spare = nullptr; // a slot held that holds nothing to offer any more
     bool recovered = false;
-    // Every free slot is looked at, so that a recording left in any of them
-    // is offered, until one is recovered. The recording goes into the slot it
-    // was recovered from, else into the first free slot that may be written.
-    for (int slot = 1; slot <= slotCount && !(recovered && chosenLock); ++slot) {
-        const QString path = slotPath(m_folder, slot);
-        const QString lockPath = path + QStringLiteral(".lock");
-        // A lock file is read to see whether it is stale: a FIFO or a link
-        // there is not.
-        if (!output::privatefiles::nothingOrRegular(lockPath)) {
-            qCInfo(lcRecovery) << "slot" << path << "is not free: its lock is no regular file";
+    for (Slot* slot : newestFirst) {
+        slot->plan.next = RecoveryStart::Next::skip;
+        if (recovered) {
+            qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
             continue;
         }
-        auto lock = std::make_unique<QLockFile>(lockPath);
-        // A lock is stale only when its program is gone, however long it ran.
-        lock->setStaleLockTime(0);
-        bool locked = lock->tryLock(0);
-        if (!locked && namesThisProcess(*lock)) {
-            // Left by an earlier run that had this very process number
-            // (numbers come round again; under Wine at once): its program
-            // is gone, though a program of that number and name runs.
-            qCInfo(lcRecovery) << "slot" << path << "has a lock left with this process's number";
-            locked = lock->removeStaleLockFile() && lock->tryLock(0);
+        if (slot->notInPlace.isEmpty()) {
+            slot->lock = lockOf(slot->path);
+            // Taken by a copy that started meanwhile.
+            if (!slot->lock)
+                continue;
         }
-        if (!locked) {
-            // Another running copy's file, a lock from another computer, or a
-            // folder that refuses the lock. A recording in either of the last
-            // two is offered all the same; its file stays.
-            const QString notInPlace = whyNotInPlace(*lock);
-            qCInfo(lcRecovery) << "slot" << path << "is not free:" << int(lock->error())
-                               << notInPlace;
-            if (!recovered && !notInPlace.isEmpty()) {
-                recovered = start.run(path, notInPlace).recovered;
-                if (m_terminating)
-                    return;
-            }
-            continue;
-        }
-        RecoveryStart::Plan plan;
-        if (recovered)
-            plan.next =
-                QFile::exists(path) ? RecoveryStart::Next::skip : RecoveryStart::Next::create;
-        else
-            plan = start.run(path);
+        slot->plan = start.run(slot->path, slot->notInPlace);
         if (m_terminating)
             return;
-        recovered = recovered || plan.recovered;
-        if (plan.next == RecoveryStart::Next::skip)
-            continue;
-        if (!chosenLock || plan.recovered) {
-            chosenLock = std::move(lock);
-            chosenPath = path;
-            chosen = plan;
-        }
+        recovered = slot->plan.recovered;
+        if (!slot->lock || slot->plan.next == RecoveryStart::Next::skip)
+            slot->lock.reset();
+        else if (slot->plan.recovered)
+            chosen = slot;
+        else if (!spare)
+            spare = slot;
+        else
+            slot->lock.reset();
     }
-    if (!chosenLock) {
+    if (!chosen)
+        chosen = spare;
+    // Else the recording goes into the first empty slot it can lock.
+    for (Slot& slot : places) {
+        if (chosen || slot.toOffer || slot.plan.next == RecoveryStart::Next::skip)
+            continue;
+        slot.lock = lockOf(slot.path);
+        // Whatever a copy that died meanwhile left there is not replaced.
+        if (slot.lock && !entryAt(slot.path))
+            chosen = &slot;
+        else
+            slot.lock.reset();
+    }
+    if (!chosen) {
         lose(noFile);
         return;
     }
-    m_lock = std::move(chosenLock);
-    if (chosen.next == RecoveryStart::Next::carryOn)
-        m_writer.carryOn(chosenPath, chosen.length, chosen.samples);
+    m_lock = std::move(chosen->lock);
+    if (chosen->plan.next == RecoveryStart::Next::carryOn)
+        m_writer.carryOn(chosen->path, chosen->plan.length, chosen->plan.samples);
     else
-        m_writer.create(chosenPath);
+        m_writer.create(chosen->path);
 }
 
 void RecordingGuard::sampleAppended()

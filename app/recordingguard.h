@@ -9,12 +9,12 @@
 #include <memory>
 
 class MessageSink;
-class QLockFile;
 class YesNoQuestion;
 
 namespace output {
 class DiskSync;
-}
+class SlotLock;
+} // namespace output
 
 namespace model {
 class SampleStore;
@@ -23,10 +23,14 @@ class SampleStore;
 // Keeps the recording safe for the whole run. At start it takes a recovery
 // file of its own in the folder: the first of a few slots (recovery.csv,
 // recovery-2.csv ...) that no other running copy of the program holds locked,
-// offering back every recording a previous run left in them until one is
-// recovered (RecoveryStart). A recording in a slot held by another computer's
-// program, or in a folder that cannot be written, is offered too, and its file
-// stays as it is. The folder is made the user's alone. Then every stored sample is queued for the
+// offering back the recordings previous runs left in any slot, the newest
+// first, until one is recovered (RecoveryStart); those after it stay for the
+// next start. A recording in a slot held by another computer's program, whose
+// lock cannot be read, or in a folder that cannot be written, is offered too;
+// Yes leaves its file as it is and carries the recording on in a slot of this
+// program's. The folder must be the user's (not a link, not another user's)
+// and is made the user's alone; otherwise the recording is kept in memory
+// only. Then every stored sample is queued for the
 // file before the panels see it, and written by a thread of its own, so that a slow disk never
 // holds up the window. A normal end (settle) removes the file; a signal ending the program
 // (terminate) writes what is queued, forces it to the disk and keeps it for the next start.
@@ -93,13 +97,9 @@ signals:
 
 private:
     void lose(const QString& reason);
-    // Why a recording in a slot whose lock could not be taken is not carried
-    // on in place: another computer's program holds it, or the folder cannot
-    // be written. Empty for a copy of the program running here.
-    QString whyNotInPlace(const QLockFile& lock) const;
-    // Whether a lock that could not be taken names this process on this
-    // computer: then nobody holds it.
-    static bool namesThisProcess(const QLockFile& lock);
+    // Why no recovery file is kept in the folder; empty when it is the
+    // program's own (made so if need be).
+    QString folderRefused() const;
 
     model::SampleStore& m_store;
     const QString m_folder;
@@ -107,7 +107,7 @@ private:
     YesNoQuestion& m_questions;
     MessageSink& m_messages;
     output::RecoveryFileWriter m_writer;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<output::SlotLock> m_lock;
     QString m_unprotected;
     bool m_terminating = false;
     bool m_settled = false;

@@ -56,11 +56,16 @@ RecoveryStart::RecoveryStart(model::SampleStore& store, YesNoQuestion& questions
 
 RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notInPlace)
 {
-    const bool inPlace = notInPlace.isEmpty();
     const auto text = [this](lang::TextId id) { return lang::text(id, m_format.edition); };
     const QString shown = QDir::toNativeSeparators(path);
     const QString title = text(lang::TXT_MSG_TITLE);
     const RecoveredRecording found = output::readRecoveryFile(path, m_format.codePage);
+    // A file with other names too may be a file of the user's elsewhere: it
+    // is read, never written.
+    const QString why = notInPlace.isEmpty() && found.otherNames
+                            ? text(lang::TXT_RECOVERY_OTHER_NAMES)
+                            : notInPlace;
+    const bool inPlace = why.isEmpty();
     switch (found.kind) {
     case RecoveredRecording::Kind::missing:
         return {};
@@ -92,7 +97,7 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
                                                           found.linesLeftOutCount, m_format.edition)
                                             .arg(found.linesLeftOutCount);
     if (!inPlace)
-        question += QLatin1Char('\n') + notInPlace;
+        question += QLatin1Char('\n') + why;
     const YesNoQuestion::Answer answer = m_questions.askYesNo(title, question);
     // The question was closed by a signal that ends the program, or without an
     // answer: the file stays as it is for the next start.
@@ -100,18 +105,10 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
         return {Next::skip};
     const bool recover = answer == YesNoQuestion::Answer::yes;
 
-    if (!inPlace) {
-        if (recover) {
-            for (const output::RecoveredSample& sample : found.samples)
-                m_store.restoreSample(sample.value, sample.date, sample.time);
-            qCInfo(lcRecovery) << "the recording in" << path
-                               << "was given back; the file stays as it is:" << notInPlace;
-        }
-        return {Next::skip, recover};
-    }
-
     const QDateTime begun = begunAt(first.date, first.time);
     QString reason;
+    // No settles the recording wherever it is: kept aside under its date,
+    // as it is; a rename changes no file's bytes.
     if (!recover) {
         const QString kept = keepAside(path, begun, &reason);
         if (kept.isEmpty()) {
@@ -121,6 +118,14 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
         m_messages.showMessage(title,
                                text(lang::TXT_RECOVERY_KEPT).arg(QDir::toNativeSeparators(kept)));
         return {};
+    }
+
+    if (!inPlace) {
+        for (const output::RecoveredSample& sample : found.samples)
+            m_store.restoreSample(sample.value, sample.date, sample.time);
+        qCInfo(lcRecovery) << "the recording in" << path
+                           << "was given back; the file stays as it is:" << why;
+        return {Next::skip, true};
     }
 
     for (const output::RecoveredSample& sample : found.samples)

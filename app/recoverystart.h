@@ -19,7 +19,8 @@ class SampleStore;
 // restores its samples into the store exactly as they were, No keeps the
 // file aside under its date and says where. A file of another kind, or one
 // that cannot be read, is left as it is with a message. The plan says how the
-// recovery file of this run is written.
+// recovery file of this run is written. Only a file with no other name (no
+// hard link) is carried on.
 class RecoveryStart
 {
 public:
@@ -45,8 +46,10 @@ public:
     // Looks at the file at path; precondition: the store is empty.
     // notInPlace, when given, says why a recording there cannot be carried on
     // in its file (it is locked by another computer's program, its folder
-    // cannot be written): it is still offered, with that reason, and the file
-    // stays as it is whatever the answer; the plan is then always skip.
+    // cannot be written, its lock cannot be read): it is still offered, with
+    // that reason, and Yes leaves the file as it is (the plan is skip); No
+    // keeps it aside as for any recording, so that it is asked about no more.
+    // A file with other names too (hard links) is offered the same way.
     Plan run(const QString& path, const QString& notInPlace = QString());
 
     // The name a recording that is kept aside gets, in the folder of path:

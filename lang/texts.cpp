@@ -189,6 +189,31 @@ constexpr Row table[] = {
         "ihrer Datei fortgesetzt werden; die Datei bleibt unverändert.",
         "%1 klasörüne yazılamıyor; bu yüzden ölçüm kaydı kendi dosyasında sürdürülemez. "
         "Dosyaya dokunulmuyor."),
+    ROW(TXT_RECOVERY_LOCK_NOT_READ,
+        "The lock file %1 beside it is not one this program can read, so the recording cannot be "
+        "carried on in its file; both files are kept as they are.",
+        "Die Sperrdatei %1 daneben kann dieses Programm nicht lesen, deshalb kann die "
+        "Aufzeichnung nicht in ihrer Datei fortgesetzt werden; beide Dateien bleiben unverändert.",
+        "Yanındaki %1 kilit dosyası bu programın okuyabileceği bir kilit değil; bu yüzden ölçüm "
+        "kaydı kendi dosyasında sürdürülemez. İki dosyaya da dokunulmuyor."),
+    ROW(TXT_RECOVERY_OTHER_NAMES,
+        "This file has other names too (hard links) and may be a file of yours elsewhere, so the "
+        "recording is not carried on in it; the file is kept as it is.",
+        "Diese Datei hat noch weitere Namen (harte Links) und ist vielleicht eine Ihrer Dateien "
+        "an anderer Stelle, deshalb wird die Aufzeichnung nicht darin fortgesetzt; die Datei "
+        "bleibt unverändert.",
+        "Bu dosyanın başka adları da var (sabit bağlantılar) ve başka bir yerdeki dosyalarınızdan "
+        "biri olabilir; bu yüzden ölçüm kaydı bu dosyada sürdürülmüyor. Dosyaya dokunulmuyor."),
+    ROW(TXT_RECOVERY_FOLDER_LINK,
+        "the folder %1 is a link, which is not followed; no recovery file is kept there",
+        "der Ordner %1 ist ein Link, dem nicht gefolgt wird; dort wird keine "
+        "Wiederherstellungsdatei angelegt",
+        "%1 klasörü bir bağlantı ve izlenmiyor; orada kurtarma dosyası tutulmuyor"),
+    ROW(TXT_RECOVERY_FOLDER_FOREIGN,
+        "the folder %1 belongs to another user; no recovery file is kept there",
+        "der Ordner %1 gehört einem anderen Benutzer; dort wird keine Wiederherstellungsdatei "
+        "angelegt",
+        "%1 klasörü başka bir kullanıcıya ait; orada kurtarma dosyası tutulmuyor"),
     ROW(TXT_SAVE_ONTO_RECOVERY,
         "%1 is the file that keeps the recording safe while it is made. Nothing was saved; "
         "please choose another name or place.",

@@ -82,6 +82,11 @@ enum TextId {
     TXT_RECOVERY_LINES_LEFT_OUT_ONE, // the same for 1 line
     TXT_RECOVERY_LOCKED_ELSEWHERE,   // %1 the computer whose program holds the file
     TXT_RECOVERY_READ_ONLY,          // %1 the folder that cannot be written
+    TXT_RECOVERY_LOCK_NOT_READ,      // %1 the lock file beside it that is no lock
+    TXT_RECOVERY_OTHER_NAMES,        // the file has other names too (hard links)
+    // Reasons for TXT_RECOVERY_UNPROTECTED: the data folder is not the program's own.
+    TXT_RECOVERY_FOLDER_LINK,    // %1 the folder, a link
+    TXT_RECOVERY_FOLDER_FOREIGN, // %1 the folder, another user's
     // A save refused because the path is a recovery file's.
     TXT_SAVE_ONTO_RECOVERY, // %1 the path chosen
     TXT_COUNT

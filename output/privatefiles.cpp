@@ -52,7 +52,8 @@ bool adopt(int fd, QIODevice::OpenMode mode, QFile& file, QString* reason)
 
 } // namespace
 
-OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason)
+OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason,
+                       bool* otherNames)
 {
     // O_NONBLOCK: opening a FIFO or a device returns at once; O_NOFOLLOW: a
     // link fails. The descriptor itself then tells what was opened.
@@ -72,10 +73,15 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
     struct stat status
     {
     };
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    // A file someone else put there, or one with a name elsewhere too, is
+    // never written: the user's file elsewhere would change with it.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid() ||
+        (forWriting && status.st_nlink != 1)) {
         ::close(fd);
         return OpenResult::notRegular;
     }
+    if (otherNames)
+        *otherNames = status.st_nlink > 1;
     // Reads and writes of a regular file wait for the disk as usual.
     const int fileFlags = ::fcntl(fd, F_GETFL);
     if (fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0 ||
@@ -165,27 +171,59 @@ FileId idOfOpen(const QFile& file)
     return file.isOpen() && ::fstat(file.handle(), &status) == 0 ? idOf(status) : FileId();
 }
 
-bool nothingOrRegular(const QString& path)
+namespace {
+
+// Makes the missing folders of path, each the user's alone (0700), so that
+// no one else can put anything on the way to the data folder.
+bool makeParents(const QString& path)
 {
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent == path || !makeParents(parent))
+        return false;
+    if (::mkdir(native(path).constData(), userOnlyFolder) != 0)
+        return errno == EEXIST;
+    // The umask may have taken bits the user needs.
+    return ::chmod(native(path).constData(), userOnlyFolder) == 0;
+}
+
+} // namespace
+
+FolderResult makeFolder(const QString& path)
+{
+    const QString absolute = QDir(path).absolutePath();
+    const QByteArray name = native(absolute);
+    if (!makeParents(QFileInfo(absolute).absolutePath()))
+        return FolderResult::failed;
+    if (::mkdir(name.constData(), userOnlyFolder) != 0 && errno != EEXIST)
+        return FolderResult::failed;
+    // The folder itself, never through a link, looked at and changed as opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat status
+        {
+        };
+        if (::lstat(name.constData(), &status) == 0 && S_ISLNK(status.st_mode))
+            return FolderResult::link;
+        return FolderResult::failed;
+    }
     struct stat status
     {
     };
-    if (::lstat(native(path).constData(), &status) != 0)
-        return errno == ENOENT;
-    return S_ISREG(status.st_mode);
-}
-
-bool makeFolder(const QString& path)
-{
-    const QString absolute = QDir(path).absolutePath();
-    if (QFileInfo(absolute).isDir())
-        return true;
-    if (!QDir().mkpath(QFileInfo(absolute).absolutePath()))
-        return false;
-    if (::mkdir(native(absolute).constData(), userOnlyFolder) != 0)
-        return errno == EEXIST && QFileInfo(absolute).isDir();
-    // The umask may have taken bits the user needs.
-    return ::chmod(native(absolute).constData(), userOnlyFolder) == 0;
+    FolderResult result = FolderResult::ready;
+    if (::fstat(fd, &status) != 0 || !S_ISDIR(status.st_mode))
+        result = FolderResult::failed;
+    else if (status.st_uid != ::geteuid())
+        result = FolderResult::foreign;
+    // Others could put links and pipes in it, or take files out: the user's
+    // alone from now on (also what the umask took from a folder made here).
+    // On a read-only file system no one can.
+    else if ((status.st_mode & 07777) != userOnlyFolder && ::fchmod(fd, userOnlyFolder) != 0 &&
+             errno != EROFS && (status.st_mode & 0022) != 0)
+        result = FolderResult::failed;
+    ::close(fd);
+    return result;
 }
 
 #else
@@ -194,8 +232,11 @@ bool makeFolder(const QString& path)
 // the Win32 calls of winfile open and identify the files without following
 // reparse points.
 
-OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason)
+OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason,
+                       bool* otherNames)
 {
+    if (otherNames)
+        *otherNames = false;
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return OpenResult::missing;
@@ -267,15 +308,11 @@ FileId idOfOpen(const QFile&)
 }
 #endif
 
-bool nothingOrRegular(const QString& path)
+FolderResult makeFolder(const QString& path)
 {
-    const QFileInfo info(path);
-    return !info.isSymLink() && (!info.exists() || info.isFile());
-}
-
-bool makeFolder(const QString& path)
-{
-    return QDir().mkpath(path);
+    if (QFileInfo(path).isSymLink())
+        return FolderResult::link;
+    return QDir().mkpath(path) ? FolderResult::ready : FolderResult::failed;
 }
 
 #endif

@@ -29,13 +29,16 @@ struct FileId
 enum class OpenResult {
     opened,
     missing,    // nothing at the path
-    notRegular, // a link, a FIFO, a device, a folder ...: left alone
+    notRegular, // a link, a FIFO, a device, a folder, another user's file ...: left alone
     failed,     // a regular file that could not be opened; reason says why
 };
 
-// Opens the regular file at path on file (QIODevice::ReadOnly, or ReadWrite
-// when forWriting). A file opened for writing is made the user's alone.
-OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason);
+// Opens the regular file of the user's at path on file (QIODevice::ReadOnly,
+// or ReadWrite when forWriting). A file with other names too (hard links) is
+// someone else's as well: it is opened for reading only, and otherNames, when
+// given, is set. A file opened for writing is made the user's alone.
+OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason,
+                       bool* otherNames = nullptr);
 
 // Creates a new file at path for writing, the user's alone; fails when
 // anything, even a dangling link, is at path.
@@ -54,12 +57,18 @@ FileId idOfPath(const QString& path);
 // The file that file has open; invalid when none.
 FileId idOfOpen(const QFile& file);
 
-// Whether nothing, or a regular file, is at path itself (no link, no FIFO ...).
-bool nothingOrRegular(const QString& path);
+enum class FolderResult {
+    ready,   // the user's folder, which no one else may write
+    failed,  // no folder there and none could be made
+    link,    // a link: not followed
+    foreign, // another user's folder
+};
 
-// Makes the folder at path with its missing parents; the folder itself, when
-// it is made here, is the user's alone (0700). True when a folder is there.
-bool makeFolder(const QString& path);
+// Makes the folder at path the program's own: made, with its missing
+// parents, when there is none (each folder made here the user's alone,
+// 0700); a folder of the user's that others may read or write is made the
+// user's alone. A link or another user's folder is left as it is.
+FolderResult makeFolder(const QString& path);
 
 } // namespace privatefiles
 } // namespace output

@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -43,10 +44,17 @@ bool parseWhole(QByteArrayView field, std::int64_t& number)
 // A date or time text as the user's formats write it through the code page:
 // letters, digits, spaces and the few marks dates and times use ("?" stands
 // for a letter the code page lacks); no control character, no quote, no
-// markup, and short.
+// markup, and short. Every user's date and time holds a digit and begins
+// with a letter, a digit or a space: a text that begins with a mark ("=",
+// "+", "-", "@") is no date, and a spreadsheet would take it for a formula.
 bool plausibleText(QByteArrayView bytes, const QString& text)
 {
     if (bytes.isEmpty() || bytes.size() > maximumTextBytes)
+        return false;
+    const QChar begin = text.front();
+    if (!(begin.isLetterOrNumber() || begin.category() == QChar::Separator_Space ||
+          begin == QLatin1Char('?')) ||
+        !std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
         return false;
     for (const QChar c : text) {
         if (c.isLetterOrNumber() || c.isMark())
@@ -207,7 +215,8 @@ RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred)
     RecoveredRecording recording;
     QFile file;
     QString reason;
-    switch (privatefiles::openRegular(path, false, file, &reason)) {
+    bool otherNames = false;
+    switch (privatefiles::openRegular(path, false, file, &reason, &otherNames)) {
     case privatefiles::OpenResult::missing:
         return recording;
     case privatefiles::OpenResult::notRegular:
@@ -239,7 +248,9 @@ RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred)
         recording.kind = RecoveredRecording::Kind::otherKind;
         return recording;
     }
-    return parseRecoveryFile(bytes, preferred);
+    recording = parseRecoveryFile(bytes, preferred);
+    recording.otherNames = otherNames;
+    return recording;
 }
 
 } // namespace output

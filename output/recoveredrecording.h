@@ -48,6 +48,9 @@ struct RecoveredRecording
     // neither a sample nor a line left out.
     bool linesLeftOut = false;
     int linesLeftOutCount = 0;
+    // The file has other names too (hard links): it may be a file of the
+    // user's elsewhere, which is read but never written.
+    bool otherNames = false;
 };
 
 // The longest date or time text a recovery file holds, in bytes (the user's
@@ -65,9 +68,10 @@ inline constexpr qint64 maximumRecoveryFileBytes =
 // while the header was written), else a file of another kind.
 RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred);
 
-// Reads the file at path as parseRecoveryFile does. Only a regular file is
-// read, never through a link, and never more than maximumRecoveryFileBytes: a
-// link, a FIFO, a device, a folder or a larger file is of another kind.
+// Reads the file at path as parseRecoveryFile does. Only a regular file of
+// the user's is read, never through a link, and never more than
+// maximumRecoveryFileBytes: a link, a FIFO, a device, a folder, another
+// user's file or a larger file is of another kind.
 RecoveredRecording readRecoveryFile(const QString& path, CodePage preferred);
 
 } // namespace output

@@ -12,11 +12,15 @@
 #include "texts.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSet>
 #include <QtTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -139,6 +143,7 @@ private slots:
     void signalsEndTheProgramPolitely_data();
     void signalsEndTheProgramPolitely();
     void everyFaultOfTheMeterLeavesOnlyFramesItSent();
+    void copiesStartedAtOnceTakeASlotEach();
 };
 
 // Killed with SIGKILL in the middle of a recording, the run is started again
@@ -339,6 +344,40 @@ void TestRecordingRun::everyFaultOfTheMeterLeavesOnlyFramesItSent()
     QVERIFY2(sentframes::isInOrderSubsequence(stored, sent),
              "the program stored a sample the meter never sent");
     QVERIFY2(stored.size() > sent.size() / 3, "the program took hardly any frame");
+}
+
+// Five copies started at the same moment in one folder: each of the four
+// slots is taken by one of them, each lock naming its own copy, and the
+// fifth records in memory; none waits for another.
+void TestRecordingRun::copiesStartedAtOnceTakeASlotEach()
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<SimulatedMeter>> meters;
+    for (int copy = 0; copy < 5; ++copy) {
+        meters.push_back(std::make_unique<SimulatedMeter>(QStringList{"--count", "0"}));
+        QVERIFY(!meters.back()->portName().isEmpty());
+    }
+    std::vector<std::unique_ptr<RecordingRun>> copies;
+    for (const auto& meter : meters)
+        copies.push_back(std::make_unique<RecordingRun>(folder.path(), meter->portName(), 0, true));
+    QSet<QByteArray> running;
+    for (const auto& copy : copies) {
+        QVERIFY(copy->waitFor(QStringLiteral("recovered 0")));
+        running << QByteArray::number(copy->process().processId());
+    }
+    QSet<QByteArray> holders;
+    for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
+        const QString path = RecordingGuard::slotPath(folder.path(), slot);
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
+        holders << readAll(path + QStringLiteral(".lock")).split('\n').first();
+    }
+    QCOMPARE(holders.size(), RecordingGuard::slotCount);
+    QVERIFY(running.contains(holders));
+    for (const auto& copy : copies)
+        copy->send(QStringLiteral("close"));
+    for (const auto& copy : copies)
+        QVERIFY(copy->process().waitForFinished(10000));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestRecordingRun)

@@ -14,6 +14,7 @@
 #include "noprinter.h"
 #include "recording.h"
 #include "recordingguard.h"
+#include "recoveredrecording.h"
 #include "recoverystart.h"
 #include "samplestore.h"
 #include "savedialog.h"
@@ -47,9 +48,11 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -212,6 +215,7 @@ enum class Found {
     otherKind,
     lockedByRunningCopy,
     lockWithThisProcessNumber,
+    lockOfAProgramGone,
     changedLine,
     fullStore,
 };
@@ -237,6 +241,8 @@ private slots:
     void queuedLinesReachTheDiskAtEveryEnd();
     void hostileDataFolderNeitherHangsNorReachesOutside_data();
     void hostileDataFolderNeitherHangsNorReachesOutside();
+    void foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn();
+    void copiesRunningAtOnceTakeASlotEach();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask_data();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask();
     void saveOntoARecoveryFileIsRefused_data();
@@ -271,6 +277,8 @@ void TestRecovery::startUpHandlesWhatItFinds_data()
         << Found::lockedByRunningCopy << true << 0 << 0 << -1 << 2 << true << false;
     QTest::newRow("a lock left with this run's process number, Yes: back, carried on in place")
         << Found::lockWithThisProcessNumber << true << 120 << 120 << -1 << 1 << false << false;
+    QTest::newRow("a lock naming a program that is gone, Yes: back, carried on in place")
+        << Found::lockOfAProgramGone << true << 120 << 120 << -1 << 1 << false << false;
     QTest::newRow("a recording, No: kept aside under its date, and told where")
         << Found::recording << false << 120 << 0 << int(lang::TXT_RECOVERY_KEPT) << 1 << false
         << true;
@@ -303,6 +311,7 @@ void TestRecovery::startUpHandlesWhatItFinds()
     case Found::recording:
     case Found::lockedByRunningCopy:
     case Found::lockWithThisProcessNumber:
+    case Found::lockOfAProgramGone:
         bytes = recordingBytes(120, top.path());
         break;
     case Found::tornLastLine:
@@ -335,6 +344,19 @@ void TestRecovery::startUpHandlesWhatItFinds()
                          QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
                              QCoreApplication::applicationName().toUtf8() + '\n' +
                              QSysInfo::machineHostName().toUtf8() + '\n'));
+
+    // As a run that was killed leaves it: its process number is free.
+    if (found == Found::lockOfAProgramGone) {
+        QProcess gone;
+        gone.start(QStringLiteral("true"), {});
+        QVERIFY(gone.waitForStarted());
+        const qint64 number = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        QVERIFY(writeAll(first + QStringLiteral(".lock"),
+                         QByteArray::number(number) + '\n' +
+                             QCoreApplication::applicationName().toUtf8() + '\n' +
+                             QSysInfo::machineHostName().toUtf8() + '\n'));
+    }
 
     Program program(folder);
     program.questions.answer = answer;
@@ -747,6 +769,64 @@ bool makeFifo(const QString& path)
     return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
 }
 
+int modeOf(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? int(status.st_mode & 07777)
+                                                                      : -1;
+}
+
+// What is at path itself, told without opening anything but a small
+// regular file: a FIFO is not opened, a sparse file of gigabytes not read.
+QByteArray entryAt(const QString& path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return "nothing";
+    if (S_ISLNK(status.st_mode))
+        return "link to " + QFile::encodeName(QFile::symLinkTarget(path));
+    if (!S_ISREG(status.st_mode))
+        return "special " + QByteArray::number(status.st_mode, 8);
+    if (status.st_size > 1024 * 1024)
+        return "large file of " + QByteArray::number(qint64(status.st_size)) + " bytes";
+    return "file: " + readAll(path);
+}
+
+// The recordings in the folder's slots before a start (a slot's file that
+// reads as a recording with samples, through no link): what the question
+// about each says, to be found among the questions asked.
+QStringList recordingsInSlots(const QString& folder)
+{
+    QStringList offers;
+    for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
+        const output::RecoveredRecording found =
+            output::readRecoveryFile(RecordingGuard::slotPath(folder, slot), runFormat().codePage);
+        if (found.kind != output::RecoveredRecording::Kind::recording || found.samples.empty())
+            continue;
+        const int count = int(found.samples.size());
+        offers << lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
+                                    count, lang::builtEdition())
+                      .arg(QString::number(count), found.samples.front().date,
+                           found.samples.front().time);
+    }
+    return offers;
+}
+
+// How many of offers no question asked holds.
+int notOffered(const QStringList& offers, const QStringList& questions)
+{
+    int missing = 0;
+    for (const QString& offer : offers) {
+        missing += std::none_of(questions.cbegin(), questions.cend(),
+                                [&offer](const QString& q) { return q.contains(offer); });
+    }
+    return missing;
+}
+
 bool makeLink(const QString& target, const QString& link)
 {
     return QFile::link(target, link);
@@ -763,6 +843,18 @@ enum class Hostile {
     twoMegabyteDate,
     foreignLock,
     readOnlyFolder,
+    emptyLock,
+    garbageLock,
+    hugeSparseLock,
+    fifoLock,
+    linkLock,
+    hardLink,
+    openFolder,
+    folderLink,
+    foreignFolder,
+    foreignFile,
+    foreignLockFile,
+    formulaDate,
 };
 
 } // namespace
@@ -804,6 +896,30 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside_data()
         << Hostile::foreignLock << true << 120 << 120 << -1 << 2 << true;
     QTest::newRow("a read-only folder: offered, kept in memory, the file kept")
         << Hostile::readOnlyFolder << true << 120 << 120 << -1 << 0 << true;
+    QTest::newRow("an empty lock, as a power cut leaves it: stale, offered, carried on in place")
+        << Hostile::emptyLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("a lock of garbage: stale, offered, carried on in place")
+        << Hostile::garbageLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("an 8 GB sparse lock: not read, stale, offered, carried on in place")
+        << Hostile::hugeSparseLock << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("a FIFO as the lock: not opened, offered, carried on elsewhere, both kept")
+        << Hostile::fifoLock << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a link as the lock: not followed, offered, carried on elsewhere, both kept")
+        << Hostile::linkLock << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a hard link to a recording elsewhere: offered, never written")
+        << Hostile::hardLink << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a folder others may write: made the user's alone, offered, carried on")
+        << Hostile::openFolder << true << 120 << 120 << -1 << 1 << false;
+    QTest::newRow("the folder a link: not followed, recording in memory")
+        << Hostile::folderLink << true << 0 << 0 << -1 << 0 << true;
+    QTest::newRow("another user's folder: not used, recording in memory")
+        << Hostile::foreignFolder << true << 0 << 0 << -1 << 0 << true;
+    QTest::newRow("another user's file: not read, left alone")
+        << Hostile::foreignFile << true << 0 << 0 << int(L::TXT_RECOVERY_OTHER_KIND) << 2 << true;
+    QTest::newRow("another user's lock: left alone, offered, carried on elsewhere, both kept")
+        << Hostile::foreignLockFile << true << 120 << 120 << -1 << 2 << true;
+    QTest::newRow("a date a spreadsheet would evaluate: the samples before it offered")
+        << Hostile::formulaDate << true << 2 << 2 << int(L::TXT_RECOVERY_PARTLY_READ) << 1 << false;
 }
 
 void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
@@ -874,6 +990,67 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QVERIFY(writeAll(first, recording));
         QVERIFY(writeAll(first + QStringLiteral(".lock"), "4242\nmeter\nanother-computer\n"));
         break;
+    case Hostile::emptyLock:
+    case Hostile::garbageLock:
+    case Hostile::hugeSparseLock: {
+        QVERIFY(writeAll(first, recording));
+        QFile lock(first + QStringLiteral(".lock"));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        if (hostile == Hostile::garbageLock)
+            lock.write("\x7f\x45\x4c\x46 not a lock\n\n");
+        if (hostile == Hostile::hugeSparseLock && !lock.resize(qint64(8) << 30))
+            QSKIP("this file system holds no sparse file of 8 GB");
+        break;
+    }
+    case Hostile::fifoLock:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(makeFifo(first + QStringLiteral(".lock")));
+        break;
+    case Hostile::linkLock:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(makeLink(QDir(outside).filePath(QStringLiteral("target.txt")),
+                         first + QStringLiteral(".lock")));
+        break;
+    case Hostile::hardLink:
+        QVERIFY(::link(QFile::encodeName(QDir(outside).filePath(QStringLiteral("elsewhere.csv")))
+                           .constData(),
+                       QFile::encodeName(first).constData()) == 0);
+        break;
+    case Hostile::openFolder:
+        QVERIFY(writeAll(first, recording));
+        QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0777) == 0);
+        break;
+    case Hostile::folderLink: {
+        const QString real = top.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().rmdir(folder));
+        QVERIFY(QDir().mkpath(real));
+        QVERIFY(makeLink(real, folder));
+        break;
+    }
+    case Hostile::foreignFolder:
+    case Hostile::foreignFile:
+    case Hostile::foreignLockFile: {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (::geteuid() != 0 || !nobody)
+            QSKIP("another user's file takes root to make (chown to nobody)");
+        QString owned = folder;
+        if (hostile != Hostile::foreignFolder)
+            QVERIFY(writeAll(first, recording));
+        if (hostile == Hostile::foreignFile)
+            owned = first;
+        if (hostile == Hostile::foreignLockFile) {
+            owned = first + QStringLiteral(".lock");
+            QVERIFY(writeAll(owned, ""));
+        }
+        QVERIFY(::chown(QFile::encodeName(owned).constData(), nobody->pw_uid, nobody->pw_gid) == 0);
+        break;
+    }
+    case Hostile::formulaDate: {
+        QList<QByteArray> lines = recording.split('\n').mid(0, 3);
+        lines << "3,\"-HYPERLINK(C3)\",\"10:00:03 AM\",1,2,3,4\r" << QByteArray();
+        QVERIFY(writeAll(first, lines.join('\n')));
+        break;
+    }
     case Hostile::readOnlyFolder: {
         QProcess mount;
         mount.start(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=1m", "tmpfs", folder});
@@ -893,14 +1070,20 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
     const QFileInfo foundBefore(first);
     const QByteArray foundBytes =
         foundBefore.isFile() && !foundBefore.isSymLink() ? readAll(first) : QByteArray();
-    const QByteArray foundLock = readAll(first + QStringLiteral(".lock"));
+    const QByteArray foundLock = entryAt(first + QStringLiteral(".lock"));
+    const QStringList offers = recordingsInSlots(folder);
 
     Program program(folder);
     program.questions.answer = answer;
     {
         const Watchdog watchdog(60, QTest::currentDataTag());
+        QElapsedTimer took;
+        took.start();
         program.start();
+        qInfo("start-up to the window: %lld ms", took.elapsed());
     }
+    // Every recording the folder held was offered.
+    QCOMPARE(notOffered(offers, program.questions.questions), 0);
 
     QCOMPARE(program.questions.questions.size(), asked > 0 ? 1 : 0);
     if (asked > 0) {
@@ -919,7 +1102,23 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         if (hostile == Hostile::readOnlyFolder)
             QVERIFY(question.contains(
                 lang::text(lang::TXT_RECOVERY_READ_ONLY).arg(QDir::toNativeSeparators(folder))));
+        // Which lock was left alone, by its name.
+        if (hostile == Hostile::fifoLock || hostile == Hostile::linkLock ||
+            hostile == Hostile::foreignLockFile)
+            QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_LOCK_NOT_READ)
+                                          .arg(QDir::toNativeSeparators(first + ".lock"))));
+        if (hostile == Hostile::hardLink)
+            QVERIFY(question.contains(lang::text(lang::TXT_RECOVERY_OTHER_NAMES)));
     }
+    if (hostile == Hostile::folderLink)
+        QCOMPARE(program.guard.unprotectedReason(),
+                 lang::text(lang::TXT_RECOVERY_FOLDER_LINK).arg(QDir::toNativeSeparators(folder)));
+    if (hostile == Hostile::foreignFolder)
+        QCOMPARE(
+            program.guard.unprotectedReason(),
+            lang::text(lang::TXT_RECOVERY_FOLDER_FOREIGN).arg(QDir::toNativeSeparators(folder)));
+    if (hostile == Hostile::openFolder)
+        QCOMPARE(modeOf(folder), 0700);
     QCOMPARE(program.store.count(), recovered);
     QCOMPARE(program.questions.messages.size(), message < 0 ? 0 : 1);
     if (message >= 0) {
@@ -933,6 +1132,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QVERIFY(program.guard.unprotectedReason().isEmpty());
         QVERIFY(QFileInfo(program.guard.recoveryPath()).isFile());
         QVERIFY(!QFileInfo(program.guard.recoveryPath()).isSymLink());
+        QCOMPARE(modeOf(program.guard.recoveryPath() + QStringLiteral(".lock")), 0600);
     } else {
         QCOMPARE(program.guard.recoveryPath(), QString());
         QVERIFY(!program.guard.unprotectedReason().isEmpty());
@@ -942,7 +1142,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
         QCOMPARE(QFileInfo(first).isDir(), foundBefore.isDir());
         if (!foundBytes.isEmpty())
             QCOMPARE(readAll(first), foundBytes);
-        QCOMPARE(readAll(first + QStringLiteral(".lock")), foundLock);
+        QCOMPARE(entryAt(first + QStringLiteral(".lock")), foundLock);
     }
     if (hostile == Hostile::danglingLinkAtTheKeptName) {
         QVERIFY(QFileInfo(keptName).isSymLink());
@@ -960,6 +1160,97 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
     QCOMPARE(treeHash(top.path(), folder), outsideBefore);
 }
 
+// A recording whose lock names another computer, answered Yes at three
+// starts in a row, each run killed: it goes on in one slot of this program's,
+// offered first as the newest, while the foreign file stays as it is and no
+// other slot is used up. No at the next start settles both.
+void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
+{
+    QTemporaryDir top;
+    const QString folder = top.filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString foreign = RecordingGuard::slotPath(folder, 1);
+    const QString own = RecordingGuard::slotPath(folder, 2);
+    QTemporaryDir scratch;
+    const QByteArray recording = recordingBytes(120, scratch.path());
+    const QByteArray lock = "4242\nmeter\nanother-computer\n";
+    QVERIFY(writeAll(foreign, recording));
+    QVERIFY(writeAll(foreign + QStringLiteral(".lock"), lock));
+    const auto question = [](int samples) {
+        return lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
+                                 samples, lang::builtEdition())
+            .arg(QString::number(samples), "12/24/2010", "10:00:01 AM");
+    };
+    QByteArray recorded;
+    for (int start = 1; start <= 3; ++start) {
+        const QStringList offers = recordingsInSlots(folder);
+        Program program(folder);
+        program.start();
+        const int samples = 120 + 10 * (start - 1);
+        QCOMPARE(program.questions.questions.size(), 1);
+        QVERIFY2(program.questions.questions.first().contains(question(samples)),
+                 qPrintable(program.questions.questions.first()));
+        // The foreign recording is in the own one from the second start on.
+        QCOMPARE(notOffered(offers, program.questions.questions), start == 1 ? 0 : 1);
+        QCOMPARE(program.store.count(), samples);
+        QCOMPARE(program.guard.recoveryPath(), own);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+        for (int k = 1; k <= 10; ++k)
+            program.append(k);
+        program.guard.terminate();
+        recorded = exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv")));
+        QCOMPARE(readAll(own), recorded);
+        QCOMPARE(readAll(foreign), recording);
+        QCOMPARE(readAll(foreign + QStringLiteral(".lock")), lock);
+        for (int slot = 3; slot <= RecordingGuard::slotCount; ++slot)
+            QVERIFY(!QFileInfo::exists(RecordingGuard::slotPath(folder, slot)));
+    }
+    {
+        Program program(folder);
+        program.questions.answer = false;
+        program.start();
+        QCOMPARE(program.questions.questions.size(), 2);
+        QVERIFY(program.questions.questions[0].contains(question(150)));
+        QVERIFY(program.questions.questions[1].contains(question(120)));
+        QVERIFY(program.questions.questions[1].contains(
+            lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg("another-computer")));
+        QCOMPARE(program.store.count(), 0);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+    }
+    const QString kept = QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001"));
+    QCOMPARE(readAll(kept + QStringLiteral(".csv")), recorded);
+    QCOMPARE(readAll(kept + QStringLiteral("-2.csv")), recording);
+    Program settled(folder);
+    settled.start();
+    QVERIFY(settled.questions.questions.isEmpty());
+}
+
+// Copies of the program started one after another in the same folder, each
+// still running: each takes a slot of its own; the one that ends frees its
+// slot for the next.
+void TestRecovery::copiesRunningAtOnceTakeASlotEach()
+{
+    QTemporaryDir folder;
+    std::vector<std::unique_ptr<Program>> copies;
+    for (int copy = 1; copy <= 3; ++copy) {
+        copies.push_back(std::make_unique<Program>(folder.path()));
+        copies.back()->start();
+        QCOMPARE(copies.back()->guard.recoveryPath(),
+                 RecordingGuard::slotPath(folder.path(), copy));
+        QVERIFY(copies.back()->questions.questions.isEmpty());
+    }
+    // The lock names this process and computer, and is held: not stale.
+    const QString lock = RecordingGuard::slotPath(folder.path(), 2) + QStringLiteral(".lock");
+    QCOMPARE(readAll(lock), QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
+                                QCoreApplication::applicationName().toUtf8() + '\n' +
+                                QSysInfo::machineHostName().toUtf8() + '\n');
+    copies[1]->guard.settle();
+    QVERIFY(!QFileInfo::exists(lock));
+    Program next(folder.path());
+    next.start();
+    QCOMPARE(next.guard.recoveryPath(), RecordingGuard::slotPath(folder.path(), 2));
+}
+
 void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask_data()
 {
     QTest::addColumn<int>("umask");
@@ -972,7 +1263,8 @@ void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
 {
     QFETCH(int, umask);
     QTemporaryDir top;
-    const QString folder = top.filePath(QStringLiteral("share/meter"));
+    // "share" is there; "local" is made with the folder.
+    const QString folder = top.filePath(QStringLiteral("share/local/meter"));
     QVERIFY(QDir().mkpath(top.filePath(QStringLiteral("share"))));
     const auto mode = [](const QString& path) {
         struct stat status
@@ -991,7 +1283,10 @@ void TestRecovery::folderAndFilesAreTheUsersAloneWhateverTheUmask()
             program.append(k);
         program.guard.flush();
         QCOMPARE(mode(folder), 0700);
+        // A folder made on the way is the user's alone too.
+        QCOMPARE(mode(top.filePath(QStringLiteral("share/local"))), 0700);
         QCOMPARE(mode(program.guard.recoveryPath()), 0600);
+        QCOMPARE(mode(program.guard.recoveryPath() + QStringLiteral(".lock")), 0600);
         QVERIFY(program.guard.unprotectedReason().isEmpty());
     }
     // Kept aside at the next start, it stays the user's alone.

@@ -360,6 +360,18 @@ void TestRecoveryFile::readerTakesEveryWholeLine_data()
         << bad + "2,\"" + QByteArray(2 * 1024 * 1024, '1') +
                "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
         << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    // What a spreadsheet would evaluate is never given back to be exported.
+    for (const char* formula : {"-HYPERLINK(C3)", "=1+1", "+12/24/2010", "@SUM(A1)", "-1"}) {
+        QTest::addRow("a date %s", formula)
+            << bad + "2,\"" + formula + "\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+            << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+        QTest::addRow("a time %s", formula)
+            << bad + "2,\"12/24/2010\",\"" + formula + "\",1.5,20.5,3.25,0.38\r\n"
+            << Kind::recording << 1 << badUsed << true << Edition::English << 1;
+    }
+    QTest::newRow("a date of words alone")
+        << bad + "2,\"HYPERLINK\",\"10:30:15 AM\",1.5,20.5,3.25,0.38\r\n"
+        << Kind::recording << 1 << badUsed << true << Edition::English << 1;
     QTest::newRow("dates and times in other users' formats")
         << header() + "1,\"24.12.2010\",\"10:30:15\",1.5,20.5,3.25,0.38\r\n" +
                output::encoded(u"2,\"24 Ara 2010 Cuma\",\"ÖS 10:30:15\",1.5,20.5,3.25,0.38\r\n",
