@@ -52,7 +52,8 @@ void logDiscarded(int bytes, FrameSynchroniser::Reason reason)
 
 QString wallText(std::int64_t wallMs)
 {
-    return QDateTime::fromMSecsSinceEpoch(wallMs).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return QDateTime::fromMSecsSinceEpoch(wallMs).toString(
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 } // namespace

@@ -173,7 +173,10 @@ class TestFrameSynchroniser : public QObject
 private slots:
     // The link logs every frame it could not prove whole; the counts are
     // checked here instead.
-    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("meter.link.info=false")); }
+    void initTestCase()
+    {
+        QLoggingCategory::setFilterRules(QStringLiteral("meter.link.info=false"));
+    }
     void timedScenarios_data();
     void timedScenarios();
     void garbageOfAnyLengthButAFrameIsDiscarded();
@@ -331,7 +334,8 @@ void TestFrameSynchroniser::timedScenarios_data()
         << Script().chunks(8, 8).frame(1).pause(450).frame(2).stall(-16, 34).pause(450).frame(3)
         << QList<int>{1, 2, 3} << 0;
     QTest::newRow("stall after a frame's last byte keeps it")
-        << Script().chunks(8, 8).frame(1).stall(5, 250).pause(450).frame(2) << QList<int>{1, 2} << 0;
+        << Script().chunks(8, 8).frame(1).stall(5, 250).pause(450).frame(2) << QList<int>{1, 2}
+        << 0;
 
     // A busy system hands a frame on in pieces with quiet between them: each
     // piece is short and thrown away, and the frame is counted.
@@ -341,18 +345,23 @@ void TestFrameSynchroniser::timedScenarios_data()
     QTest::newRow("frame in two pieces 300 ms apart")
         << Script().frame(1).pause(450).pieces(2, {12, 28}, 300).pause(450).frame(3)
         << QList<int>{1, 3} << 1;
-    QTest::newRow("frame in three pieces")
-        << Script().chunks(8, 8).frame(1).pause(450).pieces(2, {10, 15, 15}, Q + 1).pause(450).frame(3)
-        << QList<int>{1, 3} << 1;
+    QTest::newRow("frame in three pieces") << Script()
+                                                  .chunks(8, 8)
+                                                  .frame(1)
+                                                  .pause(450)
+                                                  .pieces(2, {10, 15, 15}, Q + 1)
+                                                  .pause(450)
+                                                  .frame(3)
+                                           << QList<int>{1, 3} << 1;
     QTest::newRow("two frames in pieces, one after the other") << Script()
-                                                                       .frame(1)
-                                                                       .pause(450)
-                                                                       .pieces(2, {30, 10}, 50)
-                                                                       .pause(200)
-                                                                       .pieces(3, {5, 35}, 50)
-                                                                       .pause(450)
-                                                                       .frame(4)
-                                                                << QList<int>{1, 4} << 2;
+                                                                      .frame(1)
+                                                                      .pause(450)
+                                                                      .pieces(2, {30, 10}, 50)
+                                                                      .pause(200)
+                                                                      .pieces(3, {5, 35}, 50)
+                                                                      .pause(450)
+                                                                      .frame(4)
+                                                               << QList<int>{1, 4} << 2;
     // Pieces that make up less than a frame cannot hold one: a burst the
     // meter cut short, handed on in pieces.
     QTest::newRow("pieces of fewer than 40 bytes")
@@ -369,18 +378,18 @@ void TestFrameSynchroniser::timedScenarios_data()
     QTest::newRow("two short bursts that make up 40 bytes")
         << Script().frame(1).pause(450).cut(2, 25).pause(450).cut(3, 15).pause(450).frame(4)
         << QList<int>{1, 4} << 1;
-    QTest::newRow("pieces with a frame taken between them are not joined") << Script()
-                                                                                 .frame(1)
-                                                                                 .pause(450)
-                                                                                 .cut(2, 25)
-                                                                                 .pause(450)
-                                                                                 .frame(3)
-                                                                                 .pause(450)
-                                                                                 .cut(4, 15)
-                                                                                 .pause(450)
-                                                                                 .frame(5)
-                                                                          << QList<int>{1, 3, 5}
-                                                                          << 0;
+    QTest::newRow("pieces with a frame taken between them are not joined")
+        << Script()
+               .frame(1)
+               .pause(450)
+               .cut(2, 25)
+               .pause(450)
+               .frame(3)
+               .pause(450)
+               .cut(4, 15)
+               .pause(450)
+               .frame(5)
+        << QList<int>{1, 3, 5} << 0;
 }
 
 void TestFrameSynchroniser::timedScenarios()
@@ -594,8 +603,7 @@ void TestFrameSynchroniser::randomLinesNeverYieldAWrongSample()
           "counted as not proven whole",
           static_cast<unsigned long long>(seed), static_cast<unsigned long long>(line.framesSent()),
           static_cast<unsigned long long>(line.framesExpected()),
-          static_cast<unsigned long long>(line.samplesStored()),
-          line.receiver().unprovenFrames());
+          static_cast<unsigned long long>(line.samplesStored()), line.receiver().unprovenFrames());
     QVERIFY2(
         complete,
         qPrintable(

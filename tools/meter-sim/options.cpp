@@ -202,9 +202,8 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::string& e
         const bool known = name == "--link" || name == "--log" || name == "--frames-log" ||
                            name == "--interval-ms" || name == "--count" ||
                            name == "--start-delay-ms" || name == "--inject" || name == "--split" ||
-                           name == "--seed" ||
-                           name == "--area" || name == "--velocity-range" || name == "--faults" ||
-                           name == "--pause-ms" || name == "--chunk-bytes" ||
+                           name == "--seed" || name == "--area" || name == "--velocity-range" ||
+                           name == "--faults" || name == "--pause-ms" || name == "--chunk-bytes" ||
                            name == "--chunk-gap-ms";
         if (!known) {
             error = "unknown option " + name;

@@ -63,7 +63,7 @@ struct Options
     double velocityHigh = 8.0;
     std::uint64_t seed = 1;
     std::vector<Injection> injections; // in command-line order
-    std::vector<Split> splits;
+    std::vector<Split> splits;         // --split
     double faultRate = 0.0;            // --faults: chance of a random fault before each frame
     std::optional<Range> pauseMs;      // --pause-ms: random pause after every burst
     std::optional<Range> chunkBytes;   // --chunk-bytes: random chunk sizes ...
