@@ -107,6 +107,10 @@ int main(int argc, char** argv)
                      &StatusFrm::showUnprotected);
     QObject::connect(&guard, &RecordingGuard::fellBehind, mainform.statusfrm(),
                      &StatusFrm::showDiskBehind);
+    // Frames the link threw away because it could not prove them whole: the
+    // recording has a gap at each, and the strip counts them.
+    QObject::connect(&link, &meterlink::MeterLink::framesUnproven, mainform.statusfrm(),
+                     &StatusFrm::showUnprovenFrames);
     if (!guard.unprotectedReason().isEmpty())
         mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
     mainform.centreOnScreen();

@@ -81,6 +81,31 @@ constexpr Row table[] = {
     ROW(TXT_STORE_FULL, "Recording stopped at %1 samples. Please save the data now.",
         "Aufzeichnung bei %1 Messwerten beendet. Bitte speichern Sie die Daten jetzt.",
         "Kayıt %1 örnekte durdu. Lütfen verileri şimdi kaydedin."),
+    ROW(TXT_UNPROVEN_FRAMES, "Since the start %1 frames could not be proven whole: not recorded.",
+        "Seit dem Start %1 Datenpakete nicht sicher vollständig: nicht aufgezeichnet.",
+        "Başlangıçtan beri %1 veri paketi eksiksiz doğrulanamadı: kaydedilmedi."),
+    ROW(TXT_UNPROVEN_FRAMES_ONE,
+        "Since the start %1 frame could not be proven whole: not recorded.",
+        "Seit dem Start %1 Datenpaket nicht sicher vollständig: nicht aufgezeichnet.",
+        "Başlangıçtan beri %1 veri paketi eksiksiz doğrulanamadı: kaydedilmedi."),
+    ROW(TXT_UNPROVEN_FRAMES_TIP,
+        "The meter's frames reached the program in pieces or late, as happens when the computer "
+        "is very busy, so it could not be sure they were whole. It never records a frame it is "
+        "not sure of: the recording has a gap at each. The program's log (category meter.link) "
+        "gives the time of each; with QT_LOGGING_RULES=\"meter.link.debug=true\" it also lists "
+        "every burst of bytes it threw away and why.",
+        "Die Datenpakete des Messgeräts kamen in Teilen oder verspätet an, wie es bei einem stark "
+        "ausgelasteten Computer vorkommt; daher war nicht sicher, dass sie vollständig sind. Das "
+        "Programm zeichnet nie ein Datenpaket auf, dessen es nicht sicher ist: Die Aufzeichnung "
+        "hat an diesen Stellen eine Lücke. Das Protokoll des Programms (Kategorie meter.link) "
+        "nennt für jedes die Zeit; mit QT_LOGGING_RULES=\"meter.link.debug=true\" zeigt es auch "
+        "jede verworfene Bytefolge und den Grund.",
+        "Ölçüm cihazının veri paketleri programa parça parça ya da gecikmeli ulaştı; bu, "
+        "bilgisayar çok yoğunken olur. Bu yüzden paketlerin eksiksiz olduğundan emin olunamadı. "
+        "Program emin olmadığı hiçbir paketi kaydetmez: kayıtta bu yerlerde boşluk vardır. "
+        "Programın günlüğü (meter.link kategorisi) her birinin zamanını yazar; "
+        "QT_LOGGING_RULES=\"meter.link.debug=true\" ile atılan her bayt dizisini ve nedenini de "
+        "gösterir."),
     ROW(TXT_RECOVERY_QUESTION, "A recording of %1 samples from %2 %3 was not saved. Recover it?",
         "Eine Aufzeichnung von %1 Messwerten vom %2 %3 wurde nicht gespeichert. Soll sie "
         "wiederhergestellt werden?",
