@@ -91,21 +91,20 @@ constexpr Row table[] = {
     ROW(TXT_UNPROVEN_FRAMES_TIP,
         "The meter's frames reached the program in pieces or late, as happens when the computer "
         "is very busy, so it could not be sure they were whole. It never records a frame it is "
-        "not sure of: the recording has a gap at each. The program's log (category meter.link) "
-        "gives the time of each; with QT_LOGGING_RULES=\"meter.link.debug=true\" it also lists "
-        "every burst of bytes it threw away and why.",
+        "not sure of: the recording has a gap at each. Started with "
+        "QT_LOGGING_RULES=\"meter.link.debug=true\", the program logs when each came and every "
+        "burst of bytes it threw away and why.",
         "Die Datenpakete des Messgeräts kamen in Teilen oder verspätet an, wie es bei einem stark "
         "ausgelasteten Computer vorkommt; daher war nicht sicher, dass sie vollständig sind. Das "
         "Programm zeichnet nie ein Datenpaket auf, dessen es nicht sicher ist: Die Aufzeichnung "
-        "hat an diesen Stellen eine Lücke. Das Protokoll des Programms (Kategorie meter.link) "
-        "nennt für jedes die Zeit; mit QT_LOGGING_RULES=\"meter.link.debug=true\" zeigt es auch "
-        "jede verworfene Bytefolge und den Grund.",
+        "hat an diesen Stellen eine Lücke. Mit QT_LOGGING_RULES=\"meter.link.debug=true\" "
+        "gestartet, protokolliert das Programm, wann jedes ankam, und jede verworfene Bytefolge "
+        "mit dem Grund.",
         "Ölçüm cihazının veri paketleri programa parça parça ya da gecikmeli ulaştı; bu, "
         "bilgisayar çok yoğunken olur. Bu yüzden paketlerin eksiksiz olduğundan emin olunamadı. "
         "Program emin olmadığı hiçbir paketi kaydetmez: kayıtta bu yerlerde boşluk vardır. "
-        "Programın günlüğü (meter.link kategorisi) her birinin zamanını yazar; "
-        "QT_LOGGING_RULES=\"meter.link.debug=true\" ile atılan her bayt dizisini ve nedenini de "
-        "gösterir."),
+        "Program QT_LOGGING_RULES=\"meter.link.debug=true\" ile başlatılırsa her birinin ne "
+        "zaman geldiğini ve attığı her bayt dizisini nedeniyle birlikte günlüğe yazar."),
     ROW(TXT_RECOVERY_QUESTION, "A recording of %1 samples from %2 %3 was not saved. Recover it?",
         "Eine Aufzeichnung von %1 Messwerten vom %2 %3 wurde nicht gespeichert. Soll sie "
         "wiederhergestellt werden?",

@@ -201,13 +201,13 @@ void ReceiveLoop::decide(const FrameSynchroniser::Decision& decision)
     m_burst.clear();
 }
 
-// Logged whether or not the link's debug messages are wanted: the recording
-// has a hole here, and the log says when.
+// The recording has a gap here: the log says when, with the PC's clock and
+// the monotonic one (to set beside a simulated meter's log).
 void ReceiveLoop::unproven(const FrameSynchroniser::Decision& decision)
 {
     const std::int64_t now = m_clock.now();
     const std::int64_t wall = m_clock.wallNow();
-    qCInfo(lcLink).noquote()
+    qCDebug(lcLink).noquote()
         << QStringLiteral("frames not proven whole: %1 more, %2 since the port opened; the bytes "
                           "thrown away for them came in from %3 to %4 (monotonic %5 to %6 ms)")
                .arg(decision.unproven)

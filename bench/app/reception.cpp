@@ -266,6 +266,8 @@ struct Program
                          &model::Recording::takeFrame);
         QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
                          &model::Recording::showOffline);
+        QObject::connect(&link, &meterlink::MeterLink::framesUnproven, &recording,
+                         &model::Recording::countUnprovenFrames);
         QObject::connect(&recording, &model::Recording::storeFull, &link,
                          [this] { link.setAccepting(false); });
         guard.startUp();
@@ -279,7 +281,7 @@ struct Program
         QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
         QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
                          &StatusFrm::showDiskBehind);
-        QObject::connect(&link, &meterlink::MeterLink::framesUnproven, form->statusfrm(),
+        QObject::connect(&recording, &model::Recording::framesUnproven, form->statusfrm(),
                          &StatusFrm::showUnprovenFrames);
         form->show();
     }
@@ -505,7 +507,7 @@ int main(int argc, char** argv)
         std::printf("%s\n", qPrintable(line));
     // The simulated meter sends no faults here unless told to: every frame
     // sent and not stored must be one the link counted.
-    const int unproven = program.link.unprovenFrames();
+    const int unproven = program.recording.unprovenFrames();
     const int uncounted = std::max(0, sent - store.count() - unproven);
     std::printf("not proven whole:     %d (counted by the link, shown in the strip)\n", unproven);
     std::printf("lost, uncounted:      %d\n", uncounted);

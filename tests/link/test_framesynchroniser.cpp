@@ -171,12 +171,6 @@ class TestFrameSynchroniser : public QObject
 {
     Q_OBJECT
 private slots:
-    // The link logs every frame it could not prove whole; the counts are
-    // checked here instead.
-    void initTestCase()
-    {
-        QLoggingCategory::setFilterRules(QStringLiteral("meter.link.info=false"));
-    }
     void timedScenarios_data();
     void timedScenarios();
     void garbageOfAnyLengthButAFrameIsDiscarded();

@@ -55,6 +55,8 @@ struct Rig
         store.initialiseStore();
         QObject::connect(&link, &MeterLink::frameReceived, &recording,
                          &model::Recording::takeFrame);
+        QObject::connect(&link, &MeterLink::framesUnproven, &recording,
+                         &model::Recording::countUnprovenFrames);
         QObject::connect(&recording, &model::Recording::storeFull, &link,
                          [this] { link.setAccepting(false); });
     }
@@ -301,7 +303,7 @@ void TestMeterLink::frameInDelayedPiecesIsCountedNeverStored()
     Rig rig({"--interval-ms", "450", "--count", QString::number(frames), "--start-delay-ms", "1000",
              "--split", "3@100"});
     const LinkLogWatch log;
-    QSignalSpy counts(&rig.link, &MeterLink::framesUnproven);
+    QSignalSpy counts(&rig.recording, &model::Recording::framesUnproven);
     QVERIFY(rig.start());
     QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == frames; }, 20000));
     QVERIFY(eventwait::runUntil(
@@ -313,6 +315,8 @@ void TestMeterLink::frameInDelayedPiecesIsCountedNeverStored()
     QVERIFY(!stored.contains(*sentframes::expectedSample(sentFrames[2])));
     QVERIFY(log.count(QStringLiteral("shorter than a frame")) >= 2);
     QVERIFY(rig.link.unprovenFrames() >= 1);
+    // The recording knows of the gap, and tells it.
+    QCOMPARE(rig.recording.unprovenFrames(), rig.link.unprovenFrames());
     QCOMPARE(counts.last().first().toInt(), rig.link.unprovenFrames());
 }
 
