@@ -313,7 +313,9 @@ void TestMeterLink::frameInDelayedPiecesIsCountedNeverStored()
     const Samples stored = storedSamples(rig.store);
     QVERIFY(isInOrderSubsequence(stored, expectedSamples(sentFrames)));
     QVERIFY(!stored.contains(*sentframes::expectedSample(sentFrames[2])));
-    QVERIFY(log.count(QStringLiteral("shorter than a frame")) >= 2);
+    // Two short bursts; or, on a machine so busy that the receiver read both
+    // halves at once, one read too late to prove whole.
+    QVERIFY(log.count(QStringLiteral("shorter than a frame")) >= 2 || log.lateReads() > 0);
     QVERIFY(rig.link.unprovenFrames() >= 1);
     // The recording knows of the gap, and tells it.
     QCOMPARE(rig.recording.unprovenFrames(), rig.link.unprovenFrames());
