@@ -79,6 +79,8 @@ int main(int argc, char** argv)
                      &model::Recording::takeFrame);
     QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
                      &model::Recording::showOffline);
+    QObject::connect(&link, &meterlink::MeterLink::framesUnproven, &recording,
+                     &model::Recording::countUnprovenFrames);
     QObject::connect(&recording, &model::Recording::storeFull, &link,
                      [&link] { link.setAccepting(false); });
 
@@ -130,6 +132,10 @@ int main(int argc, char** argv)
                      &StatusFrm::showUnprotected);
     QObject::connect(&guard, &RecordingGuard::fellBehind, mainform.statusfrm(),
                      &StatusFrm::showDiskBehind);
+    // Frames the link could not prove whole: the recording has a gap at
+    // each, and the strip counts them.
+    QObject::connect(&recording, &model::Recording::framesUnproven, mainform.statusfrm(),
+                     &StatusFrm::showUnprovenFrames);
     if (!guard.unprotectedReason().isEmpty())
         mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
     mainform.centreOnScreen();

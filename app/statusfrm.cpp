@@ -208,12 +208,31 @@ void StatusFrm::showDiskBehind()
     addNotice(lang::text(lang::TXT_RECOVERY_BEHIND, m_edition));
 }
 
+void StatusFrm::showUnprovenFrames(int count)
+{
+    if (count <= 0)
+        return;
+    m_unproven = lang::countedText(lang::TXT_UNPROVEN_FRAMES, lang::TXT_UNPROVEN_FRAMES_ONE, count,
+                                   m_edition)
+                     .arg(count);
+    m_notice->setToolTip(lang::text(lang::TXT_UNPROVEN_FRAMES_TIP, m_edition));
+    showNotices();
+}
+
 void StatusFrm::addNotice(const QString& text)
 {
     if (m_notices.contains(text))
         return;
     m_notices << text;
-    m_notice->setText(m_notices.join(QLatin1Char('\n')));
+    showNotices();
+}
+
+void StatusFrm::showNotices()
+{
+    QStringList lines = m_notices;
+    if (!m_unproven.isEmpty())
+        lines << m_unproven;
+    m_notice->setText(lines.join(QLatin1Char('\n')));
     // Two notices share the place of one: the text shrinks until it fits.
     QFont font = this->font();
     m_notice->setFont(font);

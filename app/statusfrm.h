@@ -20,9 +20,9 @@ class Clock;
 // The status strip along the bottom of the main window: per channel a check
 // box that chooses whether the graph plots it, a coloured caption and the
 // running maximum, minimum and unit; the PC's date and time; and, once the
-// store is full, a line that says so. 917 x 119 px; everything inside sits at
-// fixed places that depend on the edition. A press on its background (not on
-// a control or a caption) drags the main window.
+// store is full or frames were left out, a line that says so. 917 x 119 px; everything inside sits
+// at fixed places that depend on the edition. A press on its background (not on a control or a
+// caption) drags the main window.
 class StatusFrm : public QWidget
 {
     Q_OBJECT
@@ -53,6 +53,11 @@ public:
     // saying so, without blocking anything.
     void showDiskBehind();
 
+    // Called when frames could not be proven whole and were not recorded:
+    // `count` since the start. Shows a line with the count, with a tooltip
+    // that says why; nothing while it is 0.
+    void showUnprovenFrames(int count);
+
 signals:
     // The user ticked (shown) or cleared a channel's check box.
     void channelToggled(int channel, bool shown);
@@ -66,6 +71,7 @@ private:
     void buildClock();
     void buildNotice();
     void addNotice(const QString& text);
+    void showNotices();
     void clockTick();
 
     const model::StatusModel& m_model;
@@ -76,5 +82,6 @@ private:
     QLabel* m_time = nullptr;
     QLabel* m_notice = nullptr;
     QStringList m_notices;
+    QString m_unproven; // the line of the frames not proven whole, below the notices
     QTimer* m_timer = nullptr;
 };

@@ -119,6 +119,30 @@ constexpr Row table[] = {
     ROW(TXT_STORE_FULL, "Recording stopped at %1 samples. Please save the data now.",
         "Aufzeichnung bei %1 Messwerten beendet. Bitte speichern Sie die Daten jetzt.",
         "Kayıt %1 örnekte durdu. Lütfen verileri şimdi kaydedin."),
+    ROW(TXT_UNPROVEN_FRAMES, "Since the start %1 frames could not be proven whole: not recorded.",
+        "Seit dem Start %1 Datenpakete nicht sicher vollständig: nicht aufgezeichnet.",
+        "Başlangıçtan beri %1 veri paketi eksiksiz doğrulanamadı: kaydedilmedi."),
+    ROW(TXT_UNPROVEN_FRAMES_ONE,
+        "Since the start %1 frame could not be proven whole: not recorded.",
+        "Seit dem Start %1 Datenpaket nicht sicher vollständig: nicht aufgezeichnet.",
+        "Başlangıçtan beri %1 veri paketi eksiksiz doğrulanamadı: kaydedilmedi."),
+    ROW(TXT_UNPROVEN_FRAMES_TIP,
+        "The meter's frames reached the program in pieces or late, as happens when the computer "
+        "is very busy, so it could not be sure they were whole. It never records a frame it is "
+        "not sure of: the recording has a gap at each. Started with "
+        "QT_LOGGING_RULES=\"meter.link.debug=true\", the program logs when each came and every "
+        "burst of bytes it threw away and why.",
+        "Die Datenpakete des Messgeräts kamen in Teilen oder verspätet an, wie es bei einem stark "
+        "ausgelasteten Computer vorkommt; daher war nicht sicher, dass sie vollständig sind. Das "
+        "Programm zeichnet nie ein Datenpaket auf, dessen es nicht sicher ist: Die Aufzeichnung "
+        "hat an diesen Stellen eine Lücke. Mit QT_LOGGING_RULES=\"meter.link.debug=true\" "
+        "gestartet, protokolliert das Programm, wann jedes ankam, und jede verworfene Bytefolge "
+        "mit dem Grund.",
+        "Ölçüm cihazının veri paketleri programa parça parça ya da gecikmeli ulaştı; bu, "
+        "bilgisayar çok yoğunken olur. Bu yüzden paketlerin eksiksiz olduğundan emin olunamadı. "
+        "Program emin olmadığı hiçbir paketi kaydetmez: kayıtta bu yerlerde boşluk vardır. "
+        "Program QT_LOGGING_RULES=\"meter.link.debug=true\" ile başlatılırsa her birinin ne "
+        "zaman geldiğini ve attığı her bayt dizisini nedeniyle birlikte günlüğe yazar."),
     ROW(TXT_RECOVERY_QUESTION, "A recording of %1 samples from %2 %3 was not saved. Recover it?",
         "Eine Aufzeichnung von %1 Messwerten vom %2 %3 wurde nicht gespeichert. Soll sie "
         "wiederhergestellt werden?",

@@ -64,6 +64,10 @@ enum TextId {
     TXT_FILE_WRITE_ERROR, // %1 file name, %2 the system's reason
     TXT_FILE_NOT_A_FILE,  // %1 the name of a pipe or socket chosen to save onto
     TXT_STORE_FULL,       // %1 the number of samples
+    // Frames the link could not prove whole and did not record, in the strip.
+    TXT_UNPROVEN_FRAMES,     // %1 frames since the start
+    TXT_UNPROVEN_FRAMES_ONE, // the same for 1 frame (see countedText)
+    TXT_UNPROVEN_FRAMES_TIP, // why, and what the log says
     // The recovery of a recording that was not saved.
     TXT_RECOVERY_QUESTION,    // %1 samples, %2 date and %3 time of the first sample
     TXT_RECOVERY_KEPT,        // %1 the file the recording is kept in

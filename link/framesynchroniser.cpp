@@ -7,6 +7,8 @@ namespace meterlink {
 void FrameSynchroniser::open(std::int64_t now)
 {
     m_open = true;
+    m_counting = false;
+    m_lostBytes = 0;
     startOver(now);
 }
 
@@ -15,6 +17,8 @@ void FrameSynchroniser::close()
     m_open = false;
     m_burstBytes = 0;
     m_inStep = false;
+    m_counting = false;
+    m_lostBytes = 0;
 }
 
 void FrameSynchroniser::startOver(std::int64_t now)
@@ -36,6 +40,7 @@ FrameSynchroniser::Arrival FrameSynchroniser::bytesArrived(int count, std::int64
         return m_burstBytes > frameSize || m_merged ? Arrival::Drop : Arrival::Keep;
 
     if (m_burstBytes == 0) {
+        m_burstFrom = m_lastEvent;
         m_quietAhead = m_inStep;
         // Bytes that came in over more than a quiet time may hold the end of
         // one burst and the start of the next.
@@ -76,24 +81,61 @@ FrameSynchroniser::Decision FrameSynchroniser::tick(std::int64_t now)
             decision.reason = Reason::NoQuietAhead;
         else if (m_merged)
             decision.reason = Reason::Merged;
-        decision.action = decision.reason == Reason::None ? Decision::TakeFrame : Decision::Discard;
         decision.burstBytes = m_burstBytes;
+        if (decision.reason == Reason::None) {
+            decision.action = Decision::TakeFrame;
+            m_lostBytes = 0; // no frame reaches across a frame taken
+        } else {
+            decision.action = Decision::Discard;
+            countDiscarded(decision, m_burstBytes, m_burstFrom, m_lastByte);
+        }
         m_burstBytes = 0;
     }
     m_inStep = true;
+    m_counting = true;
     return decision;
 }
 
-int FrameSynchroniser::discard(std::int64_t now)
+FrameSynchroniser::Decision FrameSynchroniser::discard(std::int64_t now, int unreadBytes)
 {
-    const int discarded = m_burstBytes;
-    if (m_open)
-        startOver(now);
-    return discarded;
+    Decision decision;
+    if (!m_open)
+        return decision;
+    const int bytes = m_burstBytes + std::max(unreadBytes, 0);
+    if (bytes > 0) {
+        decision.action = Decision::Discard;
+        decision.reason = Reason::Resync;
+        decision.burstBytes = bytes;
+        if (m_accepting)
+            countDiscarded(decision, bytes, m_burstBytes > 0 ? m_burstFrom : m_lastEvent, now);
+    }
+    startOver(now);
+    return decision;
+}
+
+void FrameSynchroniser::countDiscarded(Decision& decision, int bytes, std::int64_t from,
+                                       std::int64_t to)
+{
+    if (!m_counting)
+        return;
+    if (m_lostBytes == 0)
+        m_lostFrom = from;
+    const std::int64_t lost = std::int64_t(m_lostBytes) + bytes;
+    decision.unproven = int(lost / frameSize);
+    decision.unprovenFrom = m_lostFrom;
+    decision.unprovenTo = to;
+    m_unproven += decision.unproven;
+    // What is left over is fewer than 40 bytes; after a count they are the
+    // last of this burst.
+    m_lostBytes = int(lost % frameSize);
+    if (decision.unproven > 0)
+        m_lostFrom = from;
 }
 
 void FrameSynchroniser::setAccepting(bool accepting, std::int64_t now)
 {
+    if (accepting != m_accepting)
+        m_lostBytes = 0; // the recording ended or begins again
     if (accepting && !m_accepting && m_open)
         startOver(now);
     m_accepting = accepting;

@@ -21,6 +21,25 @@ namespace meterlink {
 // silence is proven only by a tick, and a busy receiver that collects bytes
 // late can never make two bursts look like one frame: an arrival that may
 // hide a quiet gap taints its burst, and the tainted burst is discarded.
+//
+// Frames that could not be proven whole. The way from the meter to the
+// receiver may hold bytes back and hand them on later: a USB bridge's driver
+// or a pseudo-terminal passes them through a worker of the system, which a
+// busy machine can keep from running. One frame then reaches the receiver as
+// two or more pieces with quiet between them, each discarded as short; or
+// together with a burst before or after it, discarded as long; or read late,
+// or thrown away by a resync. No timing seen here tells such a frame from a
+// fault of the meter, so none of it is ever taken, but it is counted. Every
+// byte of a frame that the meter sent and that was not taken lies among the
+// bytes discarded since the last frame taken (a frame taken is a burst of its
+// own, so no other frame reaches into it), and they hold 40 bytes for each
+// such frame: one frame counted for every 40 bytes discarded since the last
+// frame taken never misses one. A fault of the meter of 40 bytes or more
+// (a frame with stray bytes, garbage) counts too: it may hold a frame. A
+// burst cut short between two frames taken does not: it cannot. Not counted:
+// what came before the line was first found quiet after the port opened (a
+// port opened while the meter sends meets it in the middle of a burst), and
+// what was left unread while not accepting (the recording has ended).
 class FrameSynchroniser
 {
 public:
@@ -78,6 +97,12 @@ public:
         } action = Wait;
         int burstBytes = 0; // Discard: how many bytes the burst held in all
         Reason reason = Reason::None;
+        // Discard: how many more frames could not be proven whole with this
+        // burst, and when the bytes thrown away for them came in: the first
+        // after unprovenFrom, the last by unprovenTo.
+        int unproven = 0;
+        std::int64_t unprovenFrom = 0;
+        std::int64_t unprovenTo = 0;
     };
 
     // The port opened at now: nothing is known of what came before.
@@ -92,9 +117,11 @@ public:
     Decision tick(std::int64_t now);
 
     // Throws the current burst away (a resync after the receiver was busy,
-    // or the serial side lost bytes). Returns how many bytes it held in all;
-    // the next burst needs a proven quiet gap before it.
-    int discard(std::int64_t now);
+    // or the serial side lost bytes), with unreadBytes that came in after the
+    // previous event and were never handed over. A Discard (reason Resync)
+    // when there were bytes, else Wait; the next burst needs a proven quiet
+    // gap before it.
+    Decision discard(std::int64_t now, int unreadBytes = 0);
 
     // While not accepting (the store is full) arrivals are left unread and
     // ticks do nothing. Accepting again starts over like a discard.
@@ -108,8 +135,15 @@ public:
 
     State state() const;
 
+    // Frames that could not be proven whole since this synchroniser was
+    // made (see above).
+    std::int64_t unprovenFrames() const { return m_unproven; }
+
 private:
     void startOver(std::int64_t now);
+    // Counts `bytes` discarded, the first of them came in after `from` and
+    // the last by `to`, into the decision.
+    void countDiscarded(Decision& decision, int bytes, std::int64_t from, std::int64_t to);
 
     bool m_open = false;
     bool m_accepting = true;
@@ -122,6 +156,14 @@ private:
     bool m_quietAhead = false;    // began after a proven quiet gap
     bool m_merged = false;        // an arrival may have hidden a quiet gap
     std::int64_t m_chunkFrom = 0; // the latest arrival came in after this time
+    std::int64_t m_burstFrom = 0; // the burst's first arrival came in after this time
+
+    // The bytes discarded since the last frame taken, less 40 for each frame
+    // counted for them; counted once the line was found quiet after opening.
+    bool m_counting = false;
+    int m_lostBytes = 0;
+    std::int64_t m_lostFrom = 0; // the first of them came in after this time
+    std::int64_t m_unproven = 0;
 };
 
 } // namespace meterlink

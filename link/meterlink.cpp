@@ -45,6 +45,10 @@ bool MeterLink::start(const QString& portName)
     // Frames of a receiver that has since been stopped were still sent by
     // the meter and are kept; its states and failure are old news.
     connect(receiver, &ReceiverThread::frameReceived, this, &MeterLink::frameFromReceiver);
+    connect(receiver, &ReceiverThread::framesUnproven, this, [this](int frames) {
+        m_unprovenFrames += frames;
+        emit framesUnproven(m_unprovenFrames);
+    });
     connect(receiver, &ReceiverThread::stateChanged, this, [this, receiver](LinkState state) {
         if (m_receiver.get() == receiver)
             setState(state);

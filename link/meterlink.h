@@ -77,6 +77,9 @@ public:
     QString portName() const { return m_portName; }
     PortWatcher* watcher() const { return m_watcher.get(); }
     bool isOfflineArmed() const { return m_timerOffline.isActive(); }
+    // Frames that could not be proven whole since the link was made: bytes
+    // enough for them came in and were thrown away (FrameSynchroniser).
+    int unprovenFrames() const { return m_unprovenFrames; }
 
     // The handler of the watchdog; tests may call it instead of waiting.
     void timerOfflineTick();
@@ -90,6 +93,9 @@ signals:
     void stateChanged(meterlink::LinkState state);
     // The open port stopped working (read error, device gone).
     void portFailed();
+    // More frames could not be proven whole: `total` since the link was made.
+    // In order with the frames: those received before were sent before.
+    void framesUnproven(int total);
 
 private:
     void frameFromReceiver(const MeterFrame& frame, qint64 wallMs);
@@ -103,6 +109,7 @@ private:
     LinkState m_state = LinkState::Closed;
     QString m_portName;
     bool m_accepting = true;
+    int m_unprovenFrames = 0;
     bool m_shutDown = false; // after shutdown the port is never opened again
 };
 

@@ -4,6 +4,8 @@
 #include "receiveclock.h"
 #include "serialcontrol.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 #include <climits>
 
@@ -46,6 +48,12 @@ const char* reasonText(FrameSynchroniser::Reason reason)
 void logDiscarded(int bytes, FrameSynchroniser::Reason reason)
 {
     qCDebug(lcLink) << "discarded a burst of" << bytes << "bytes:" << reasonText(reason);
+}
+
+QString wallText(std::int64_t wallMs)
+{
+    return QDateTime::fromMSecsSinceEpoch(wallMs).toString(
+        QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
 
 } // namespace
@@ -184,11 +192,31 @@ void ReceiveLoop::decide(const FrameSynchroniser::Decision& decision)
     case FrameSynchroniser::Decision::Discard:
         logDiscarded(decision.burstBytes, decision.reason);
         m_listener.burstDiscarded(decision.burstBytes, decision.reason);
+        if (decision.unproven > 0)
+            unproven(decision);
         break;
     case FrameSynchroniser::Decision::Wait:
         return;
     }
     m_burst.clear();
+}
+
+// The recording has a gap here: the log says when, with the PC's clock and
+// the monotonic one (to set beside a simulated meter's log).
+void ReceiveLoop::unproven(const FrameSynchroniser::Decision& decision)
+{
+    const std::int64_t now = m_clock.now();
+    const std::int64_t wall = m_clock.wallNow();
+    qCDebug(lcLink).noquote()
+        << QStringLiteral("frames not proven whole: %1 more, %2 since the port opened; the bytes "
+                          "thrown away for them came in from %3 to %4 (monotonic %5 to %6 ms)")
+               .arg(decision.unproven)
+               .arg(m_sync.unprovenFrames())
+               .arg(wallText(wall - (now - decision.unprovenFrom)),
+                    wallText(wall - (now - decision.unprovenTo)))
+               .arg(decision.unprovenFrom)
+               .arg(decision.unprovenTo);
+    m_listener.framesUnproven(decision.unproven, decision.unprovenFrom, decision.unprovenTo);
 }
 
 void ReceiveLoop::resync()
@@ -197,14 +225,10 @@ void ReceiveLoop::resync()
         return;
     const std::int64_t now = m_clock.now();
     const RunStats stats = m_clock.runStats();
-    m_port.readAvailable();
+    const qsizetype unread = m_port.readAvailable().size();
     markEmpty(now, stats);
     m_burst.clear();
-    const int discarded = m_sync.discard(now);
-    if (discarded > 0) {
-        logDiscarded(discarded, FrameSynchroniser::Reason::Resync);
-        m_listener.burstDiscarded(discarded, FrameSynchroniser::Reason::Resync);
-    }
+    decide(m_sync.discard(now, int(std::min<qsizetype>(unread, INT_MAX))));
     stateMayHaveChanged();
 }
 

@@ -56,6 +56,15 @@ public:
             Q_UNUSED(bytes);
             Q_UNUSED(reason);
         }
+        // More frames could not be proven whole (see FrameSynchroniser):
+        // `frames` of them, the bytes thrown away for them came in between
+        // fromMs and toMs of the monotonic clock (they are logged already).
+        virtual void framesUnproven(int frames, std::int64_t fromMs, std::int64_t toMs)
+        {
+            Q_UNUSED(frames);
+            Q_UNUSED(fromMs);
+            Q_UNUSED(toMs);
+        }
         virtual void stateChanged(LinkState state) = 0;
         // The port stopped working; the loop has ended.
         virtual void portFailed() = 0;
@@ -97,6 +106,7 @@ private:
     // thread's scheduling as `stats` (read between the two).
     void markEmpty(std::int64_t at, const RunStats& stats);
     void decide(const FrameSynchroniser::Decision& decision);
+    void unproven(const FrameSynchroniser::Decision& decision);
     void stateMayHaveChanged();
 
     SerialControl& m_port;

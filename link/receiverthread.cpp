@@ -14,6 +14,10 @@ public:
     {
         emit m_thread.frameReceived(frame, qint64(wallMs));
     }
+    void framesUnproven(int frames, std::int64_t, std::int64_t) override
+    {
+        emit m_thread.framesUnproven(frames);
+    }
     void stateChanged(LinkState state) override { emit m_thread.stateChanged(state); }
     void portFailed() override { emit m_thread.portFailed(); }
 

@@ -34,6 +34,8 @@ signals:
     // A whole frame; wallMs is the PC's clock when its last byte came in.
     void frameReceived(const meterlink::MeterFrame& frame, qint64 wallMs);
     void stateChanged(meterlink::LinkState state);
+    // More frames could not be proven whole (FrameSynchroniser): `frames` of them.
+    void framesUnproven(int frames);
     // The port stopped working; the thread has ended.
     void portFailed();
 

@@ -35,6 +35,14 @@ void Recording::showOffline()
     emit offlineShown();
 }
 
+void Recording::countUnprovenFrames(int total)
+{
+    if (total <= m_unprovenFrames)
+        return;
+    m_unprovenFrames = total;
+    emit framesUnproven(total);
+}
+
 void Recording::takeStoredSamples()
 {
     m_status.showExtremes(m_store);

@@ -44,6 +44,12 @@ public:
     // start): the status model takes its extremes, and a full store says so.
     void takeStoredSamples();
 
+    // The link could not prove `total` frames whole since the start, and
+    // none of them was taken: the recording has a gap at each. Called in
+    // order with the frames, each time the count grows.
+    void countUnprovenFrames(int total);
+    int unprovenFrames() const { return m_unprovenFrames; }
+
 signals:
     // The display model shows the frame; the store does not hold it yet.
     void frameShown(const meterlink::MeterFrame& frame);
@@ -54,11 +60,14 @@ signals:
     void sampleAppended(int count);
     // The store has reached its capacity; nothing more is recorded.
     void storeFull(int count);
+    // More frames could not be proven whole: `total` since the start.
+    void framesUnproven(int total);
 
 private:
     SampleStore& m_store;
     DisplayModel m_display;
     StatusModel m_status;
+    int m_unprovenFrames = 0;
 };
 
 } // namespace model

@@ -20,6 +20,9 @@
 //                   frames the receive rule must take
 //   stored          samples in the store
 //   lost            well-separated frames with no sample
+//   not proven whole frames the link counted as not proven whole (the
+//                   strip's count): every frame not stored must be one of them
+//   lost, uncounted frames sent and not stored beyond that count (must be 0)
 //   wrong           samples that no sent frame explains, in order (must be 0)
 //   latency         from a frame's last byte leaving the simulated meter to
 //                   its sample on the window thread (Recording::sampleAppended),
@@ -27,7 +30,8 @@
 //                   split where the receiver read the last byte (the time the
 //                   link hands over with the frame, wall clock, to 1 ms)
 //
-// Exit status: 0 when nothing was lost and nothing was wrong, 1 otherwise,
+// Exit status: 0 when nothing was lost or left uncounted and nothing was
+// wrong, 1 otherwise,
 // 2 when the run could not be made.
 #include "clock.h"
 #include "disksync.h"
@@ -262,6 +266,8 @@ struct Program
                          &model::Recording::takeFrame);
         QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
                          &model::Recording::showOffline);
+        QObject::connect(&link, &meterlink::MeterLink::framesUnproven, &recording,
+                         &model::Recording::countUnprovenFrames);
         QObject::connect(&recording, &model::Recording::storeFull, &link,
                          [this] { link.setAccepting(false); });
         guard.startUp();
@@ -275,6 +281,8 @@ struct Program
         QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
         QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
                          &StatusFrm::showDiskBehind);
+        QObject::connect(&recording, &model::Recording::framesUnproven, form->statusfrm(),
+                         &StatusFrm::showUnprovenFrames);
         form->show();
     }
 
@@ -497,6 +505,12 @@ int main(int argc, char** argv)
     std::printf("lost:                 %d\n", lost);
     for (const QString& line : lostFrames)
         std::printf("%s\n", qPrintable(line));
+    // The simulated meter sends no faults here unless told to: every frame
+    // sent and not stored must be one the link counted.
+    const int unproven = program.recording.unprovenFrames();
+    const int uncounted = std::max(0, sent - store.count() - unproven);
+    std::printf("not proven whole:     %d (counted by the link, shown in the strip)\n", unproven);
+    std::printf("lost, uncounted:      %d\n", uncounted);
     std::printf("wrong:                %d\n", wrong);
     std::printf("discarded by the link:");
     if (LinkLog::discards.empty())
@@ -516,5 +530,5 @@ int main(int argc, char** argv)
     std::printf("  last byte read to the window thread:    %s\n", qPrintable(spread(toWindow)));
     if (sent < settings.frames)
         std::printf("note: meter-sim sent only %d of %d frames in time\n", sent, settings.frames);
-    return lost == 0 && wrong == 0 && sent == settings.frames ? 0 : 1;
+    return lost == 0 && uncounted == 0 && wrong == 0 && sent == settings.frames ? 0 : 1;
 }

@@ -371,14 +371,22 @@ void TestStatusFrm::noticesShowAndFit_data()
     QTest::addColumn<bool>("storeFull");
     QTest::addColumn<bool>("unprotected");
     QTest::addColumn<bool>("diskBehind");
+    QTest::addColumn<int>("unproven"); // frames not proven whole
     for (Edition edition : lang::allEditions) {
         const char* name = lang::editionName(edition);
-        QTest::addRow("%s, store full", name) << edition << true << false << false;
+        QTest::addRow("%s, store full", name) << edition << true << false << false << 0;
         QTest::addRow("%s, recording no longer protected", name)
-            << edition << false << true << false;
-        QTest::addRow("%s, both", name) << edition << true << true << false;
-        QTest::addRow("%s, disk behind", name) << edition << false << false << true;
-        QTest::addRow("%s, disk behind, then all others", name) << edition << true << true << true;
+            << edition << false << true << false << 0;
+        QTest::addRow("%s, both", name) << edition << true << true << false << 0;
+        QTest::addRow("%s, disk behind", name) << edition << false << false << true << 0;
+        QTest::addRow("%s, disk behind, then all others", name)
+            << edition << true << true << true << 0;
+        QTest::addRow("%s, a frame not proven whole", name)
+            << edition << false << false << false << 1;
+        QTest::addRow("%s, frames not proven whole, store full", name)
+            << edition << true << false << false << 12;
+        QTest::addRow("%s, frames not proven whole and all others", name)
+            << edition << true << true << true << 123456;
     }
 }
 
@@ -390,10 +398,12 @@ void TestStatusFrm::noticesShowAndFit()
     QFETCH(bool, storeFull);
     QFETCH(bool, unprotected);
     QFETCH(bool, diskBehind);
+    QFETCH(int, unproven);
     Panel panel(edition);
     panel.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel.frm.get()));
     auto* notice = panel.child<QLabel>(QStringLiteral("LabelStoreFull"));
+    panel.frm->showUnprovenFrames(0); // nothing to tell
     QVERIFY(!notice->isVisible());
 
     const QString reason = QStringLiteral("No space left on device");
@@ -410,10 +420,22 @@ void TestStatusFrm::noticesShowAndFit()
         panel.frm->showUnprotected(reason);
         expected << lang::text(lang::TXT_RECOVERY_UNPROTECTED, edition).arg(reason);
     }
+    // The count of frames not proven whole goes up in place, below the others.
+    if (unproven > 0)
+        panel.frm->showUnprovenFrames(1);
     if (storeFull) {
         panel.frm->showStoreFull(model::SampleStore::capacity);
         expected << lang::text(lang::TXT_STORE_FULL, edition).arg(50000);
     }
+    if (unproven > 0) {
+        panel.frm->showUnprovenFrames(unproven);
+        expected << lang::countedText(lang::TXT_UNPROVEN_FRAMES, lang::TXT_UNPROVEN_FRAMES_ONE,
+                                      unproven, edition)
+                        .arg(unproven);
+    }
+    QCOMPARE(notice->toolTip().isEmpty(), unproven == 0);
+    if (unproven > 0)
+        QCOMPARE(notice->toolTip(), lang::text(lang::TXT_UNPROVEN_FRAMES_TIP, edition));
     QVERIFY(notice->isVisible());
     QCOMPARE(notice->text(), expected.join(QLatin1Char('\n')));
     QVERIFY(notice->heightForWidth(notice->width()) <= notice->height());
@@ -423,9 +445,10 @@ void TestStatusFrm::noticesShowAndFit()
             QVERIFY2(!other->geometry().intersects(notice->geometry()),
                      qPrintable(other->objectName()));
     }
-    if (storeFull && unprotected && !diskBehind) {
-        const QString name = QStringLiteral("statusfrm-notices-%1.png")
-                                 .arg(QString::fromLatin1(lang::editionName(edition)));
+    if ((storeFull && unprotected && !diskBehind) || (storeFull && !unprotected && unproven)) {
+        const QString name = QStringLiteral("statusfrm-notices-%1%2.png")
+                                 .arg(unproven ? QStringLiteral("unproven-") : QString(),
+                                      QString::fromLatin1(lang::editionName(edition)));
         panel.frm->grab().save(QDir(QStringLiteral(METER_ARTIFACTS_DIR)).filePath(name));
     }
 }

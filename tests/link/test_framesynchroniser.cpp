@@ -60,6 +60,23 @@ public:
         bytes.insert(inFront ? bytes.begin() : bytes.end(), extra.begin(), extra.end());
         return burst(bytes);
     }
+    // Frame k in pieces of the given sizes, `gap` ms from one piece's last
+    // chunk to the next one's first, as a busy system may hand it on; bytes
+    // beyond the frame's 40 are stray ones.
+    Script& pieces(std::uint32_t k, const QList<int>& sizes, std::int64_t gap)
+    {
+        Bytes bytes = LineCheck::frameBytes(k);
+        std::size_t from = 0;
+        for (const int size : sizes) {
+            if (from > 0)
+                pause(gap);
+            bytes.resize(std::max(bytes.size(), from + std::size_t(size)), 0x5A);
+            burst(Bytes(bytes.begin() + std::ptrdiff_t(from),
+                        bytes.begin() + std::ptrdiff_t(from + std::size_t(size))));
+            from += std::size_t(size);
+        }
+        return *this;
+    }
     Script& garbage(int count)
     {
         Bytes bytes;
@@ -167,18 +184,21 @@ void TestFrameSynchroniser::timedScenarios_data()
 {
     QTest::addColumn<Script>("script");
     QTest::addColumn<QList<int>>("frames");
+    // Frames that could not be proven whole: one for every 40 bytes thrown
+    // away since the last frame taken.
+    QTest::addColumn<int>("unproven");
 
     QTest::newRow("frames in one chunk each")
-        << Script().frame(1).pause(450).frame(2).pause(450).frame(3) << QList<int>{1, 2, 3};
+        << Script().frame(1).pause(450).frame(2).pause(450).frame(3) << QList<int>{1, 2, 3} << 0;
     QTest::newRow("frames in 1-byte chunks 1 ms apart")
-        << Script().chunks(1, 1).frame(1).pause(450).frame(2) << QList<int>{1, 2};
+        << Script().chunks(1, 1).frame(1).pause(450).frame(2) << QList<int>{1, 2} << 0;
     QTest::newRow("frames in 8-byte chunks 8 ms apart")
-        << Script().chunks(8, 8).frame(1).pause(450).frame(2) << QList<int>{1, 2};
+        << Script().chunks(8, 8).frame(1).pause(450).frame(2) << QList<int>{1, 2} << 0;
     QTest::newRow("frames in 8-byte chunks 16 ms apart")
-        << Script().chunks(8, 16).frame(1).pause(450).frame(2) << QList<int>{1, 2};
+        << Script().chunks(8, 16).frame(1).pause(450).frame(2) << QList<int>{1, 2} << 0;
     QTest::newRow("frames a quiet time and 1 ms apart")
         << Script().chunks(8, 8).frame(1).pause(Q + 1).frame(2).pause(Q + 1).frame(3)
-        << QList<int>{1, 2, 3};
+        << QList<int>{1, 2, 3} << 0;
 
     QTest::newRow("burst cut after 24 bytes, then frames 41 ms apart") << Script()
                                                                               .chunks(8, 8)
@@ -189,7 +209,7 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                               .frame(3)
                                                                               .pause(Q + 1)
                                                                               .frame(4)
-                                                                       << QList<int>{1, 3, 4};
+                                                                       << QList<int>{1, 3, 4} << 0;
     QTest::newRow("burst cut after 24 bytes, then frames 450 ms apart") << Script()
                                                                                .chunks(8, 8)
                                                                                .frame(1)
@@ -199,34 +219,34 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                                .frame(3)
                                                                                .pause(450)
                                                                                .frame(4)
-                                                                        << QList<int>{1, 3, 4};
+                                                                        << QList<int>{1, 3, 4} << 0;
 
     QTest::newRow("41 bytes: one stray byte behind a frame")
         << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 1, false).pause(Q + 1).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("48 bytes: stray bytes behind a frame, 41 ms pauses")
         << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 8, false).pause(Q + 1).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("48 bytes: stray bytes behind a frame, 450 ms pauses")
         << Script().chunks(8, 8).frame(1).pause(450).stray(2, 8, false).pause(450).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("48 bytes: stray bytes in front of a frame")
         << Script().chunks(8, 8).frame(1).pause(Q + 1).stray(2, 8, true).pause(Q + 1).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("47 bytes, one byte at a time")
         << Script().chunks(1, 1).frame(1).pause(Q + 1).stray(2, 7, false).pause(Q + 1).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("47 bytes in one chunk")
         << Script().frame(1).pause(Q + 1).stray(2, 7, true).pause(Q + 1).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
 
     QTest::newRow("frames back to back, no pauses")
-        << Script().chunks(8, 8).frame(1).pause(8).frame(2).pause(8).frame(3) << QList<int>{};
+        << Script().chunks(8, 8).frame(1).pause(8).frame(2).pause(8).frame(3) << QList<int>{} << 3;
     // An arrival is known to the millisecond: a pause of exactly a quiet time
     // may have been 1 ms shorter.
     QTest::newRow("pauses exactly a quiet time long join the frames")
         << Script().chunks(8, 8).frame(1).pause(Q).frame(2).pause(Q).frame(3).pause(450).frame(4)
-        << QList<int>{4};
+        << QList<int>{4} << 3;
     QTest::newRow("pause 1 ms shorter than a quiet time joins two frames") << Script()
                                                                                   .chunks(8, 8)
                                                                                   .frame(1)
@@ -236,12 +256,12 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                                   .frame(3)
                                                                                   .pause(450)
                                                                                   .frame(4)
-                                                                           << QList<int>{1, 4};
+                                                                           << QList<int>{1, 4} << 2;
     QTest::newRow("pauses of 4 s and more")
         << Script().chunks(8, 8).frame(1).pause(4000).frame(2).pause(5000).frame(3)
-        << QList<int>{1, 2, 3};
+        << QList<int>{1, 2, 3} << 0;
     QTest::newRow("opened in the middle of a burst")
-        << Script().pause(-95).cut(1, 16).pause(450).frame(2) << QList<int>{2};
+        << Script().pause(-95).cut(1, 16).pause(450).frame(2) << QList<int>{2} << 0;
 
     QTest::newRow("store full: nothing more is taken") << Script()
                                                               .chunks(8, 8)
@@ -252,12 +272,12 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                               .frame(2)
                                                               .pause(450)
                                                               .frame(3)
-                                                       << QList<int>{1};
+                                                       << QList<int>{1} << 0;
     QTest::newRow("resync while a frame is arriving")
         << Script().chunks(8, 8).frame(1).pause(450).frame(2).resync(12).pause(450).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("resync between frames")
-        << Script().chunks(8, 8).frame(1).resync(-100).pause(450).frame(2) << QList<int>{1, 2};
+        << Script().chunks(8, 8).frame(1).resync(-100).pause(450).frame(2) << QList<int>{1, 2} << 0;
 
     // A stall makes bytes wait and arrive together; their timing is lost.
     QTest::newRow("stall merging two frames loses both") << Script()
@@ -270,7 +290,7 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                 .frame(3)
                                                                 .pause(450)
                                                                 .frame(4)
-                                                         << QList<int>{1, 4};
+                                                         << QList<int>{1, 4} << 2;
     QTest::newRow("stall merging a cut burst and a stray piece of 40 bytes in all")
         << Script()
                .chunks(8, 8)
@@ -282,7 +302,7 @@ void TestFrameSynchroniser::timedScenarios_data()
                .garbage(16)
                .pause(450)
                .frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("stall holding back the end of a burst") << Script()
                                                                   .chunks(8, 8)
                                                                   .frame(1)
@@ -293,30 +313,88 @@ void TestFrameSynchroniser::timedScenarios_data()
                                                                   .garbage(8)
                                                                   .pause(450)
                                                                   .frame(3)
-                                                           << QList<int>{1, 3};
+                                                           << QList<int>{1, 3} << 1;
     QTest::newRow("frame read in one piece after a stall is not trusted")
         << Script().chunks(8, 8).frame(1).pause(450).stall(-10, 300).frame(2).pause(450).frame(3)
-        << QList<int>{1, 3};
+        << QList<int>{1, 3} << 1;
     QTest::newRow("stall right after a frame while the next comes in loses both")
         << Script().chunks(8, 8).frame(1).stall(10, 300).pause(200).frame(2).pause(450).frame(3)
-        << QList<int>{3};
+        << QList<int>{3} << 2;
     QTest::newRow("short stall inside a frame keeps it")
         << Script().chunks(8, 8).frame(1).pause(450).frame(2).stall(-20, 6).pause(450).frame(3)
-        << QList<int>{1, 2, 3};
+        << QList<int>{1, 2, 3} << 0;
     // The system tells how long the receiver waited after its bytes woke it.
     QTest::newRow("receiver held up 34 ms inside a frame, woken by its bytes, keeps it")
         << Script().chunks(8, 8).frame(1).pause(450).frame(2).stall(-16, 34).pause(450).frame(3)
-        << QList<int>{1, 2, 3};
+        << QList<int>{1, 2, 3} << 0;
     QTest::newRow("stall after a frame's last byte keeps it")
-        << Script().chunks(8, 8).frame(1).stall(5, 250).pause(450).frame(2) << QList<int>{1, 2};
+        << Script().chunks(8, 8).frame(1).stall(5, 250).pause(450).frame(2) << QList<int>{1, 2}
+        << 0;
+
+    // A busy system hands a frame on in pieces with quiet between them: each
+    // piece is short and thrown away, and the frame is counted.
+    QTest::newRow("frame in two pieces 60 ms apart")
+        << Script().chunks(8, 8).frame(1).pause(450).pieces(2, {20, 20}, 60).pause(450).frame(3)
+        << QList<int>{1, 3} << 1;
+    QTest::newRow("frame in two pieces 300 ms apart")
+        << Script().frame(1).pause(450).pieces(2, {12, 28}, 300).pause(450).frame(3)
+        << QList<int>{1, 3} << 1;
+    QTest::newRow("frame in three pieces") << Script()
+                                                  .chunks(8, 8)
+                                                  .frame(1)
+                                                  .pause(450)
+                                                  .pieces(2, {10, 15, 15}, Q + 1)
+                                                  .pause(450)
+                                                  .frame(3)
+                                           << QList<int>{1, 3} << 1;
+    QTest::newRow("two frames in pieces, one after the other") << Script()
+                                                                      .frame(1)
+                                                                      .pause(450)
+                                                                      .pieces(2, {30, 10}, 50)
+                                                                      .pause(200)
+                                                                      .pieces(3, {5, 35}, 50)
+                                                                      .pause(450)
+                                                                      .frame(4)
+                                                               << QList<int>{1, 4} << 2;
+    // Pieces that make up less than a frame cannot hold one: a burst the
+    // meter cut short, handed on in pieces.
+    QTest::newRow("pieces of fewer than 40 bytes")
+        << Script().chunks(8, 8).frame(1).pause(450).pieces(2, {15, 10}, 60).pause(450).frame(3)
+        << QList<int>{1, 3} << 0;
+    // More than 40 may be a frame with a stray byte, cut in pieces.
+    QTest::newRow("pieces of more than 40 bytes")
+        << Script().frame(1).pause(450).pieces(2, {30, 20}, 60).pause(450).frame(3)
+        << QList<int>{1, 3} << 1;
+    // A short fault of the meter between two frames taken holds no frame.
+    QTest::newRow("short burst from the meter, between frames")
+        << Script().frame(1).pause(450).cut(2, 25).pause(450).frame(3) << QList<int>{1, 3} << 0;
+    // Two of them cannot be told from a frame in two pieces.
+    QTest::newRow("two short bursts that make up 40 bytes")
+        << Script().frame(1).pause(450).cut(2, 25).pause(450).cut(3, 15).pause(450).frame(4)
+        << QList<int>{1, 4} << 1;
+    QTest::newRow("pieces with a frame taken between them are not joined")
+        << Script()
+               .frame(1)
+               .pause(450)
+               .cut(2, 25)
+               .pause(450)
+               .frame(3)
+               .pause(450)
+               .cut(4, 15)
+               .pause(450)
+               .frame(5)
+        << QList<int>{1, 3, 5} << 0;
 }
 
 void TestFrameSynchroniser::timedScenarios()
 {
     QFETCH(Script, script);
     QFETCH(QList<int>, frames);
+    QFETCH(int, unproven);
     ReceiverSim receiver;
     QCOMPARE(script.run(receiver), frames);
+    QCOMPARE(receiver.unprovenFrames(), unproven);
+    QCOMPARE(std::int64_t(unproven), receiver.synchroniser().unprovenFrames());
 }
 
 void TestFrameSynchroniser::garbageOfAnyLengthButAFrameIsDiscarded()
@@ -386,7 +464,7 @@ void TestFrameSynchroniser::statesFollowTheLine()
     QCOMPARE(sync.tick(104 + Q).action, FrameSynchroniser::Decision::Discard);
     QCOMPARE(sync.state(), State::Receiving);
 
-    QCOMPARE(sync.discard(200), 0);
+    QCOMPARE(sync.discard(200).action, FrameSynchroniser::Decision::Wait);
     QCOMPARE(sync.state(), State::Synchronising);
     sync.setAccepting(false, 300);
     QCOMPARE(sync.bytesArrived(40, 310), FrameSynchroniser::Arrival::Leave);
@@ -515,10 +593,11 @@ void TestFrameSynchroniser::randomLinesNeverYieldAWrongSample()
         sent(line.sendFrame(k, now, chunking, resyncAt));
     }
     const bool complete = line.finish();
-    qInfo("seed %llu: %llu frames sent, %llu with a quiet time around them, %llu stored",
+    qInfo("seed %llu: %llu frames sent, %llu with a quiet time around them, %llu stored, %d "
+          "counted as not proven whole",
           static_cast<unsigned long long>(seed), static_cast<unsigned long long>(line.framesSent()),
           static_cast<unsigned long long>(line.framesExpected()),
-          static_cast<unsigned long long>(line.samplesStored()));
+          static_cast<unsigned long long>(line.samplesStored()), line.receiver().unprovenFrames());
     QVERIFY2(
         complete,
         qPrintable(

@@ -1,8 +1,9 @@
 // The real link on a real pseudo-terminal, fed by the simulated meter or by
 // bytes this test writes itself: proves that the port, the receiver thread
-// and the synchroniser meet as the timed scenarios say. The receiver thread
-// may lose a burst it was too late to prove whole on a busy machine, and
-// logs it; the tests read that log instead of assuming a pace.
+// and the synchroniser meet as the timed scenarios say. On a busy machine a
+// frame may reach the receiver in pieces or late, and the link may then not
+// prove it whole: it never stores such a frame, it counts it. The tests
+// demand that every frame missing was counted, instead of assuming a pace.
 
 #include "eventwait.h"
 #include "framebuilder.h"
@@ -19,6 +20,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -53,6 +55,8 @@ struct Rig
         store.initialiseStore();
         QObject::connect(&link, &MeterLink::frameReceived, &recording,
                          &model::Recording::takeFrame);
+        QObject::connect(&link, &MeterLink::framesUnproven, &recording,
+                         &model::Recording::countUnprovenFrames);
         QObject::connect(&recording, &model::Recording::storeFull, &link,
                          [this] { link.setAccepting(false); });
     }
@@ -80,6 +84,7 @@ private slots:
     void framesAreRecordedInOrderWithExactValues();
     void busyWindowThreadCostsNoFrameAndNoTime();
     void everyFaultOfTheMeterNeverBecomesASample();
+    void frameInDelayedPiecesIsCountedNeverStored();
     void cutBurstAndNextFrameNeverMakeASample();
     void streamWithoutPausesNeverLeavesSynchronisation();
     void resyncWhileStreamingResumesOnAFrameBoundary();
@@ -100,16 +105,16 @@ void TestMeterLink::framesAreRecordedInOrderWithExactValues()
     QVERIFY(rig.start());
     QCOMPARE(rig.link.state(), LinkState::Synchronising);
     QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == 6; }, 10000));
-    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == 6; }, 1000) ||
-            log.lateReads() > 0);
+    QVERIFY(eventwait::runUntil([&] { return rig.store.count() + rig.link.unprovenFrames() == 6; },
+                                1000));
     QCOMPARE(rig.link.state(), LinkState::Receiving);
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(rig.meter.sentFrames());
-    if (log.lateReads() == 0)
+    // A frame the link could not prove whole on a busy machine is counted.
+    if (rig.link.unprovenFrames() == 0)
         QCOMPARE(stored, sent);
     else
-        QVERIFY(stored.size() + 2 * log.lateReads() >= sent.size() &&
-                isInOrderSubsequence(stored, sent));
+        QVERIFY(isInOrderSubsequence(stored, sent));
     QCOMPARE(states.first().first().value<LinkState>(), LinkState::Synchronising);
     QCOMPARE(states.at(1).first().value<LinkState>(), LinkState::Receiving);
     QCOMPARE(rig.store.record(rig.store.count()).time.toString(), QStringLiteral("10:30:15 AM"));
@@ -135,14 +140,15 @@ void TestMeterLink::busyWindowThreadCostsNoFrameAndNoTime()
     QVERIFY(eventwait::runUntil([&] { return rig.store.count() >= 2; }, 10000));
     QThread::msleep(2000);
     QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == frames; }, 20000));
-    QVERIFY(eventwait::runUntil([&] { return rig.store.count() == frames; }, 1000) ||
-            log.lateReads() > 0);
+    QVERIFY(eventwait::runUntil(
+        [&] { return rig.store.count() + rig.link.unprovenFrames() == frames; }, 1000));
 
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(rig.meter.sentFrames());
-    qInfo("%lld of %lld frames stored; %d bursts read too late to prove whole",
-          qlonglong(stored.size()), qlonglong(sent.size()), log.lateReads());
-    if (log.lateReads() == 0)
+    qInfo("%lld of %lld frames stored; %d could not be proven whole (%d bursts read too late)",
+          qlonglong(stored.size()), qlonglong(sent.size()), rig.link.unprovenFrames(),
+          log.lateReads());
+    if (rig.link.unprovenFrames() == 0)
         QCOMPARE(stored, sent);
     else
         QVERIFY(isInOrderSubsequence(stored, sent));
@@ -169,6 +175,12 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
              "--pause-ms", "15:160", "--chunk-bytes", "1:16", "--chunk-gap-ms", "0:12", "--seed",
              "5"});
     const LinkLogWatch log;
+    // When the receiver read each frame's last byte, on the monotonic clock.
+    QList<qint64> readMs;
+    const qint64 wallMinusMonotonicMs = QDateTime::currentMSecsSinceEpoch() - monotonicUs() / 1000;
+    QObject::connect(&rig.link, &MeterLink::frameReceived, [&](const MeterFrame&, qint64 wallMs) {
+        readMs << wallMs - wallMinusMonotonicMs;
+    });
     QVERIFY(rig.start());
     // Some frames go out as their non-finite twins: wait until the simulated
     // meter has sent its last burst.
@@ -182,12 +194,12 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
 
     const QList<SimulatedMeter::Burst> bursts = rig.meter.sentBursts();
     QList<QByteArray> sentFrames;
-    QList<QByteArray> mustHave;
     // Allowance for the time bytes take from the simulated meter's writes to
     // the receiver's reads.
     const qint64 slackUs = 8000;
     const qint64 quietUs = FrameSynchroniser::quietTime * 1000 + slackUs;
     int faults = 0;
+    QList<int> mustHave; // bursts
     for (int i = 0; i < bursts.size(); ++i) {
         const SimulatedMeter::Burst& burst = bursts[i];
         if (!burst.isFrame) {
@@ -204,36 +216,110 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
             burst.firstUs - before >= quietUs && after - burst.doneUs >= quietUs;
         const bool wholeBurst = burst.longestGapUs <= 16000; // the simulated meter kept its pace
         if (quietAround && wholeBurst)
-            mustHave << burst.bytes;
+            mustHave << i;
     }
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(sentFrames);
     QVERIFY2(isInOrderSubsequence(stored, sent),
              "a stored sample differs from every frame sent, or came out of order");
+    QCOMPARE(readMs.size(), stored.size());
+
+    // Which burst each sample came from, in order; when the burst after each
+    // burst that was stored was read (the bytes of any burst came in before).
+    QList<qint64> nextReadMs(bursts.size(), std::numeric_limits<qint64>::max());
+    QList<bool> isStored(bursts.size(), false);
+    for (qsizetype i = 0, k = 0; i < bursts.size() && k < stored.size(); ++i) {
+        if (bursts[i].isFrame && sentframes::expectedSample(bursts[i].bytes) == stored[k]) {
+            isStored[i] = true;
+            for (qsizetype j = i - 1; j >= 0 && nextReadMs[j] == std::numeric_limits<qint64>::max();
+                 --j)
+                nextReadMs[j] = readMs[k];
+            ++k;
+        }
+    }
+
+    // The frames the link counted as not proven whole, one by one, with when
+    // the bytes thrown away for them came in (monotonic ms).
+    struct Counted
+    {
+        qint64 fromMs;
+        qint64 toMs;
+    };
+    QList<Counted> counted;
+    static const QRegularExpression countLine(
+        QStringLiteral("(\\d+) more, .*monotonic (\\d+) to (\\d+) ms"));
+    for (const QString& line : log.lines(QStringLiteral("not proven whole"))) {
+        const QRegularExpressionMatch match = countLine.match(line);
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        for (int n = match.captured(1).toInt(); n > 0; --n)
+            counted << Counted{match.captured(2).toLongLong(), match.captured(3).toLongLong()};
+    }
+    QCOMPARE(qsizetype(rig.link.unprovenFrames()), counted.size());
+
+    // Every frame sent whole with a quiet time around it and not stored must
+    // be one the link counted: some bytes of it came in among those thrown
+    // away for a count, after the frame's first byte was written and before
+    // the next frame stored was read. Each count stands for one frame.
     int missing = 0;
-    for (const QByteArray& frame : mustHave) {
-        if (stored.contains(sentframes::expectedSample(frame)))
+    int uncounted = 0;
+    qsizetype next = 0;
+    for (const int i : mustHave) {
+        if (isStored[i])
             continue;
         ++missing;
-        for (int i = 0; i < bursts.size(); ++i)
-            if (bursts[i].isFrame && bursts[i].bytes == frame)
-                qInfo("missing: burst %d, %.1f ms of chunks, longest gap %.1f ms", i + 1,
-                      double(bursts[i].doneUs - bursts[i].firstUs) / 1000,
-                      double(bursts[i].longestGapUs) / 1000);
+        const SimulatedMeter::Burst& burst = bursts[i];
+        while (next < counted.size() && counted[next].toMs * 1000 + 1000 < burst.firstUs)
+            ++next;
+        const bool found = next < counted.size() && counted[next].fromMs <= nextReadMs[i] + 2;
+        qInfo("missing: burst %d, %.1f ms of chunks, longest gap %.1f ms, %s", i + 1,
+              double(burst.doneUs - burst.firstUs) / 1000, double(burst.longestGapUs) / 1000,
+              found ? "counted" : "NOT COUNTED");
+        if (found)
+            ++next;
+        else
+            ++uncounted;
     }
     if (missing > 0)
-        qInfo("the link discarded: %d short, %d long, %d without a quiet gap ahead, %d by a "
-              "resync",
+        qInfo("the link discarded: %d short, %d long, %d without a quiet gap ahead, %d read late, "
+              "%d by a resync",
               log.count(QStringLiteral("shorter than")), log.count(QStringLiteral("longer than")),
-              log.count(QStringLiteral("no quiet gap")), log.count(QStringLiteral("resync")));
+              log.count(QStringLiteral("no quiet gap")), log.lateReads(),
+              log.count(QStringLiteral("resync")));
     qInfo("%d frames and %d faults sent; %d frames with a quiet time around them; %lld stored; "
-          "%d bursts read too late to prove whole",
-          int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()),
-          log.lateReads());
-    // A burst read too late may hold two frames.
-    QVERIFY(missing <= 2 * log.lateReads());
+          "%d missing of those; %d counted as not proven whole",
+          int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()), missing,
+          rig.link.unprovenFrames());
+    QCOMPARE(uncounted, 0);
     QVERIFY(faults > frames / 5);
     QVERIFY(mustHave.size() > frames / 3);
+}
+
+void TestMeterLink::frameInDelayedPiecesIsCountedNeverStored()
+{
+    // Frame 3 reaches the link in two halves 100 ms apart, as from a bridge
+    // or terminal whose worker the system held up: two short bursts, thrown
+    // away, and one frame counted; the others are stored.
+    const int frames = 5;
+    Rig rig({"--interval-ms", "450", "--count", QString::number(frames), "--start-delay-ms", "1000",
+             "--split", "3@100"});
+    const LinkLogWatch log;
+    QSignalSpy counts(&rig.recording, &model::Recording::framesUnproven);
+    QVERIFY(rig.start());
+    QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == frames; }, 20000));
+    QVERIFY(eventwait::runUntil(
+        [&] { return rig.store.count() + rig.link.unprovenFrames() == frames; }, 2000));
+
+    const QList<QByteArray> sentFrames = rig.meter.sentFrames();
+    const Samples stored = storedSamples(rig.store);
+    QVERIFY(isInOrderSubsequence(stored, expectedSamples(sentFrames)));
+    QVERIFY(!stored.contains(*sentframes::expectedSample(sentFrames[2])));
+    // Two short bursts; or, on a machine so busy that the receiver read both
+    // halves at once, one read too late to prove whole.
+    QVERIFY(log.count(QStringLiteral("shorter than a frame")) >= 2 || log.lateReads() > 0);
+    QVERIFY(rig.link.unprovenFrames() >= 1);
+    // The recording knows of the gap, and tells it.
+    QCOMPARE(rig.recording.unprovenFrames(), rig.link.unprovenFrames());
+    QCOMPARE(counts.last().first().toInt(), rig.link.unprovenFrames());
 }
 
 void TestMeterLink::cutBurstAndNextFrameNeverMakeASample()
@@ -361,7 +447,7 @@ void TestMeterLink::endingStoresWhatWasTakenBeforeThePortCloses()
     QVERIFY(processHoldsOpen(rig.meter.portName()));
     const Samples stored = storedSamples(rig.store);
     const Samples sent = expectedSamples(rig.meter.sentFrames());
-    if (log.lateReads() == 0)
+    if (rig.link.unprovenFrames() == 0)
         QCOMPARE(stored, sent);
     else
         QVERIFY(!stored.isEmpty() && isInOrderSubsequence(stored, sent));

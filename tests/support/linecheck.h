@@ -32,7 +32,8 @@
 // sent, taken whole, in the order sent, none twice; a frame with non-finite
 // numbers is never stored. Checked at the end: every valid frame sent with more than a
 // quiet time before and after it, and no stall or resync around it, was
-// stored. A stall may lose the frames it touches, never mix them.
+// stored, and every valid frame not stored was counted as not proven whole.
+// A stall may lose the frames it touches, never mix them.
 class LineCheck
 {
 public:
@@ -145,6 +146,12 @@ public:
                 return fail("frame " + std::to_string(burst.id) +
                             " came with a quiet time around it but was not recorded");
         }
+        // Whatever a stall or a resync cost, each valid frame that was not
+        // recorded was counted as not proven whole.
+        if (m_framesSent - m_stored > std::uint64_t(m_receiver.unprovenFrames()))
+            return fail(std::to_string(m_framesSent - m_stored) + " frames not recorded, " +
+                        std::to_string(m_receiver.unprovenFrames()) +
+                        " counted as not proven whole");
         return true;
     }
 

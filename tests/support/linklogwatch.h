@@ -8,8 +8,8 @@
 
 // Listens to the link's log while it lives (one at a time): what the
 // receiver says it discarded and why, from whatever thread it says it. A
-// test on a busy machine tells by it whether a missing frame was one the
-// receiver thread was too late to prove whole, which the link may lose.
+// test on a busy machine tells by it when the frames the link could not
+// prove whole, and so did not keep, came in.
 class LinkLogWatch
 {
 public:
@@ -33,6 +33,12 @@ public:
     {
         const QMutexLocker lock(&m_mutex);
         return int(m_lines.filter(text).size());
+    }
+    // The link's messages that contain `text`, in the order told.
+    QStringList lines(const QString& text) const
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_lines.filter(text);
     }
     // Bursts the receiver thread read too late to prove them whole.
     int lateReads() const { return count(QStringLiteral("read late")); }

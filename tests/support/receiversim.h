@@ -41,6 +41,15 @@ public:
         int bytes;
         Sync::Reason reason;
     };
+    // Frames counted as not proven whole, when, and when the bytes thrown
+    // away for them came in.
+    struct Unproven
+    {
+        std::int64_t at;
+        int frames;
+        std::int64_t from;
+        std::int64_t to;
+    };
 
     // Called with the 40 bytes of each frame taken, what they say, and the
     // time it was taken.
@@ -103,6 +112,14 @@ public:
     const Sync& synchroniser() const { return m_loop.synchroniser(); }
     std::int64_t now() const { return m_now; }
     std::vector<Discarded> discarded;
+    std::vector<Unproven> unproven;
+    int unprovenFrames() const
+    {
+        int frames = 0;
+        for (const Unproven& u : unproven)
+            frames += u.frames;
+        return frames;
+    }
     int waits = 0;
 
 private:
@@ -162,6 +179,10 @@ private:
         void burstDiscarded(int bytes, Sync::Reason reason) override
         {
             m_sim.discarded.push_back({m_sim.m_now, bytes, reason});
+        }
+        void framesUnproven(int frames, std::int64_t from, std::int64_t to) override
+        {
+            m_sim.unproven.push_back({m_sim.m_now, frames, from, to});
         }
         void stateChanged(meterlink::LinkState) override {}
         void portFailed() override {}

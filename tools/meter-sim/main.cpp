@@ -125,6 +125,8 @@ public:
           m_state(options.fahrenheit), m_pacing(Rng::derived(options.seed, kPacingStream, 0)),
           m_pauses(Rng::derived(options.seed, kPauseStream, 0))
     {
+        for (const Split& split : options.splits)
+            m_splits[split.frameNumber] = std::chrono::milliseconds(split.gapMs);
         for (const Injection& injection : options.injections) {
             if (injection.kind == FaultKind::Nan)
                 m_nanFrames.insert(injection.frameNumber);
@@ -173,7 +175,9 @@ public:
                 m_nanFrames.count(frameNumber) != 0 || randomFault(frameNumber) == FaultKind::Nan;
             const Bytes frame = nan ? nanFrameBytes(frameNumber) : frameBytes(frameNumber);
             const std::string label = nan ? "fault nan" : "frame " + std::to_string(frameNumber);
-            slot = send(frame, label, slot);
+            const auto split = m_splits.find(frameNumber);
+            slot = send(frame, label, slot, std::nullopt,
+                        split == m_splits.end() ? std::nullopt : std::optional(split->second));
             ++frameNumber;
             faultsSent = 0;
         }
@@ -306,13 +310,16 @@ private:
     // Sends one burst in the slot starting at `slot`, logs it, and returns
     // when the next slot starts: after `pause` when given, else after a pause
     // from --pause-ms, else --interval-ms after the burst's start.
+    // With splitGap, the burst goes out in two writes that far apart.
     TimePoint send(const Bytes& burst, const std::string& label, TimePoint slot,
-                   std::optional<Clock::duration> pause = std::nullopt)
+                   std::optional<Clock::duration> pause = std::nullopt,
+                   std::optional<Clock::duration> splitGap = std::nullopt)
     {
         // Keep the schedule, but never try to catch up on time spent elsewhere.
         const TimePoint start = std::max(slot, Clock::now() - 2 * kByteTime);
         Timing timing;
-        const std::size_t sent = transmit(burst, start, timing);
+        const std::size_t sent =
+            splitGap ? transmitSplit(burst, *splitGap, timing) : transmit(burst, start, timing);
         record(label, burst, sent, timing);
 
         const TimePoint burstEnd =
@@ -371,6 +378,21 @@ private:
             if (written < chunk)
                 break;
         }
+        return sent;
+    }
+
+    // Hands the burst to the line in two writes, its halves, `gap` apart.
+    std::size_t transmitSplit(const Bytes& burst, Clock::duration gap, Timing& timing)
+    {
+        const std::size_t half = burst.size() / 2;
+        TimePoint begun = Clock::now();
+        std::size_t sent = m_line.write(burst.data(), half);
+        timing.wrote(begun, Clock::now());
+        if (sent < half || !m_line.pauseUntil(Clock::now() + gap))
+            return sent;
+        begun = Clock::now();
+        sent += m_line.write(burst.data() + half, burst.size() - half);
+        timing.wrote(begun, Clock::now());
         return sent;
     }
 
@@ -434,6 +456,7 @@ private:
     Rng m_pauses;
     std::map<std::uint64_t, std::vector<FaultKind>> m_faultsBefore;
     std::set<std::uint64_t> m_nanFrames;
+    std::map<std::uint64_t, Clock::duration> m_splits; // frame number -> gap between its halves
 };
 
 int runMain(int argc, char** argv)

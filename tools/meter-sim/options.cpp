@@ -68,6 +68,13 @@ bool parseInjection(const std::string& text, Injection& injection)
     return parseUnsigned(text.substr(at + 1), injection.frameNumber) && injection.frameNumber >= 1;
 }
 
+bool parseSplit(const std::string& text, Split& split)
+{
+    const std::size_t at = text.find('@');
+    return at != std::string::npos && parseUnsigned(text.substr(0, at), split.frameNumber) &&
+           split.frameNumber >= 1 && parseUnsigned(text.substr(at + 1), split.gapMs);
+}
+
 bool parseWholeRange(const std::string& text, std::optional<Range>& range)
 {
     const std::size_t colon = text.find(':');
@@ -130,6 +137,8 @@ std::string usage(const char* program)
            "                         stray-before / stray-after (frame K with 1..8 stray bytes\n"
            "                         in front / behind, one burst), or cut (the first 1..39\n"
            "                         bytes of frame K followed by a pause of only 15..65 ms)\n"
+           "  --split K@MS           frame K in two pieces, its second half MS ms after its\n"
+           "                         first (repeatable), as a busy system may hand it on\n"
            "  --faults P             before each frame, a random fault of any kind with chance P\n"
            "  --pause-ms LO:HI       a random pause after every burst instead of --interval-ms\n"
            "  --chunk-bytes LO:HI    write bursts in chunks of random size ...\n"
@@ -192,9 +201,9 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::string& e
 
         const bool known = name == "--link" || name == "--log" || name == "--frames-log" ||
                            name == "--interval-ms" || name == "--count" ||
-                           name == "--start-delay-ms" || name == "--inject" || name == "--seed" ||
-                           name == "--area" || name == "--velocity-range" || name == "--faults" ||
-                           name == "--pause-ms" || name == "--chunk-bytes" ||
+                           name == "--start-delay-ms" || name == "--inject" || name == "--split" ||
+                           name == "--seed" || name == "--area" || name == "--velocity-range" ||
+                           name == "--faults" || name == "--pause-ms" || name == "--chunk-bytes" ||
                            name == "--chunk-gap-ms";
         if (!known) {
             error = "unknown option " + name;
@@ -227,6 +236,11 @@ ParseResult parseOptions(int argc, char** argv, Options& options, std::string& e
             if (!parseInjection(value, injection))
                 return bad();
             options.injections.push_back(injection);
+        } else if (name == "--split") {
+            Split split;
+            if (!parseSplit(value, split))
+                return bad();
+            options.splits.push_back(split);
         } else if (name == "--seed") {
             if (!parseUnsigned(value, options.seed))
                 return bad();

@@ -38,6 +38,14 @@ struct Range
     std::uint64_t high = 0;
 };
 
+// --split K@MS: frame K goes out in two pieces, its first half and, MS ms
+// after it, its second half, as a busy system hands a frame on.
+struct Split
+{
+    std::uint64_t frameNumber = 1;
+    std::uint64_t gapMs = 0;
+};
+
 struct Options
 {
     std::string linkPath;      // --link: symlink to the slave end, empty for none
@@ -55,6 +63,7 @@ struct Options
     double velocityHigh = 8.0;
     std::uint64_t seed = 1;
     std::vector<Injection> injections; // in command-line order
+    std::vector<Split> splits;         // --split
     double faultRate = 0.0;            // --faults: chance of a random fault before each frame
     std::optional<Range> pauseMs;      // --pause-ms: random pause after every burst
     std::optional<Range> chunkBytes;   // --chunk-bytes: random chunk sizes ...
