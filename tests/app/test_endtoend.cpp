@@ -324,11 +324,8 @@ void TestEndToEnd::programShowsFramesAndObeysTheMouse()
     // Closing asks about the recorded data; No ends the program, which closes the port.
     xdotool({"mousemove", QString::number(moved.x() + 880 + 14),
              QString::number(moved.y() + 13 + 16), "click", "1"});
-    const QString question = waitForWindow(messageTitle());
-    QVERIFY2(!question.isEmpty(), "no question about saving");
-    xdotool({"windowactivate", "--sync", question});
-    xdotool({"key", "--window", question, "Escape"});
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY2(answer(messageTitle(), {noKey()}), "the save question did not take No");
+    QVERIFY(ended(program));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }
@@ -374,6 +371,14 @@ void TestEndToEnd::closeKeepsTheWindowUntilTheSamplesAreSettled()
     QCOMPARE(program.state(), QProcess::Running);
     const int afterCancel = recoveredSamples(dataHome);
     QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) > afterCancel, 5000);
+
+    // Escape: not now. The window stays and goes on recording.
+    clickClose(window);
+    QVERIFY(answer(messageTitle(), {"Escape"}));
+    QVERIFY(windowShown(QStringLiteral("METER")));
+    QCOMPARE(program.state(), QProcess::Running);
+    const int afterEscape = recoveredSamples(dataHome);
+    QTRY_VERIFY_WITH_TIMEOUT(recoveredSamples(dataHome) > afterEscape, 5000);
 
     // No: the program ends, and with it the recovery file.
     clickClose(window);
