@@ -1,6 +1,8 @@
 #include "mainform.h"
 
+#include "accessibility.h"
 #include "csvexport.h"
+#include "focusorder.h"
 #include "frmgraphshow.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
@@ -32,6 +34,7 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
                                                        services.messages, services.format.edition),
       m_edition(services.format.edition)
 {
+    installAccessibility();
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
     setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
@@ -61,6 +64,9 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
             &graph::FrmGraphShow::graphnewdata);
     connect(&recording, &model::Recording::storeFull, m_statusfrm, &StatusFrm::showStoreFull);
     connect(m_statusfrm, &StatusFrm::channelToggled, m_graph, &graph::FrmGraphShow::showChannel);
+
+    // Tab reads the window as the eye does: the meter, the toolbar, the graph, the strip.
+    chainFocus({m_tableshow, m_toolbar, m_graph, m_statusfrm});
 
     if (m_store.count() > 0) {
         m_statusfrm->showExtremes();

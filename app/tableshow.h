@@ -12,6 +12,7 @@
 #include <functional>
 
 class KeyPicture;
+class MeterLcd;
 class QLabel;
 
 // The meter display panel: a drawing of the whole meter whose LCD area
@@ -48,4 +49,5 @@ private:
     KeyOutput m_keyOutput;
     QPixmap m_meterPicture;
     std::array<QLabel*, model::displayLabelCount> m_labels{};
+    MeterLcd* m_lcd = nullptr;
 };
