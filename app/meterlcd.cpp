@@ -3,17 +3,22 @@
 #include <QAccessible>
 #include <QTimer>
 
-MeterLcd::MeterLcd(std::function<QString()> reading, QWidget* parent)
-    : QWidget(parent), m_reading(std::move(reading))
+MeterLcd::MeterLcd(std::function<QString()> reading, QWidget* parent,
+                   std::function<bool()> listening)
+    : QWidget(parent), m_reading(std::move(reading)), m_listening(std::move(listening))
 {
+    if (!m_listening)
+        m_listening = &QAccessible::isActive;
     m_pending = new QTimer(this);
     m_pending->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, inside the second.
+    m_pending->setTimerType(Qt::PreciseTimer);
     connect(m_pending, &QTimer::timeout, this, &MeterLcd::announce);
 }
 
 void MeterLcd::readingChanged()
 {
-    if (!QAccessible::isActive() || m_pending->isActive())
+    if (!m_listening() || m_pending->isActive())
         return;
     if (m_sinceAnnounced.isValid() && m_sinceAnnounced.elapsed() < announceIntervalMs) {
         m_pending->start(int(announceIntervalMs - m_sinceAnnounced.elapsed()));
@@ -24,7 +29,7 @@ void MeterLcd::readingChanged()
 
 void MeterLcd::announce()
 {
-    if (!QAccessible::isActive())
+    if (!m_listening())
         return;
     const QString now = reading();
     if (now == m_announced)
@@ -33,4 +38,5 @@ void MeterLcd::announce()
     m_sinceAnnounced.start();
     QAccessibleEvent event(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&event);
+    emit announced(now);
 }

@@ -20,8 +20,10 @@ public:
     static constexpr int announceIntervalMs = 1000;
 
     // reading: the reading as it is now; called only by assistive technology
-    // and by readingChanged while it listens.
-    MeterLcd(std::function<QString()> reading, QWidget* parent = nullptr);
+    // and by readingChanged while it listens. listening tells whether
+    // assistive technology listens; by default QAccessible::isActive.
+    explicit MeterLcd(std::function<QString()> reading, QWidget* parent = nullptr,
+                      std::function<bool()> listening = {});
 
     QString reading() const { return m_reading(); }
 
@@ -29,10 +31,15 @@ public:
     // or, within a second of the last announcement, once that second is over.
     void readingChanged();
 
+signals:
+    // The reading was just announced to assistive technology.
+    void announced(const QString& reading);
+
 private:
     void announce();
 
     std::function<QString()> m_reading;
+    std::function<bool()> m_listening;
     QString m_announced;
     QElapsedTimer m_sinceAnnounced;
     QTimer* m_pending = nullptr;
