@@ -6,6 +6,7 @@
 #include "frmgraphshow.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "numbertext.h"
 #include "panellayout.h"
 #include "recording.h"
 #include "samplereport.h"
@@ -47,6 +48,12 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     m_tableshow = new TableShow(
         recording.display(), [&link](std::uint8_t keyCode) { link.sendKey(keyCode); }, this);
     m_tableshow->setGeometry(panellayout::tableshow());
+    m_tableshow->setAreaSource([this] {
+        const int n = m_store.count();
+        return n > 0 ? model::numberText(m_store.value(n, model::area),
+                                         m_services.format.decimalSeparator)
+                     : QString();
+    });
 
     m_statusfrm = new StatusFrm(recording.status(), services.clock, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());

@@ -49,7 +49,8 @@ QString capitalised(QString sentence)
 
 } // namespace
 
-QString meterReadingText(const model::DisplayModel& display, lang::Edition edition)
+QString meterReadingText(const model::DisplayModel& display, lang::Edition edition,
+                         const QString& area)
 {
     const QString first = display.caption(DisplayLabel::FIRSTLABEL);
     const QString second = display.caption(DisplayLabel::SECONDLABEL);
@@ -78,6 +79,8 @@ QString meterReadingText(const model::DisplayModel& display, lang::Edition editi
                          .arg(second, spokenUnit(display.caption(lower.unit))) +
                      multiplier(display, DisplayLabel::Label_XX, edition);
     }
+    if (lower.reading == lang::TXT_ACC_READ_FLOW && !area.isEmpty())
+        parts << lang::text(lang::TXT_ACC_READ_AREA, edition).arg(area);
     if (display.isVisible(DisplayLabel::Label_HOLD))
         parts << lang::text(lang::TXT_ACC_READ_HOLD, edition);
     const QString maxMin = display.caption(DisplayLabel::Label_MAXMIN);

@@ -11,5 +11,7 @@
 // 21.4 °C", with "held", "maximum" or "minimum" added while the display shows
 // them, "Meter off line" while it shows OFF LINE and "Waiting for the meter"
 // in its start-up look. Unit words are the display's, but for the
-// temperatures, told as °C and °F.
-QString meterReadingText(const model::DisplayModel& display, lang::Edition edition);
+// temperatures, told as °C and °F. area: the text of the duct area the flow
+// refers to (the last sample's), told after a flow; empty when unknown.
+QString meterReadingText(const model::DisplayModel& display, lang::Edition edition,
+                         const QString& area = {});

@@ -90,8 +90,11 @@ TableShow::TableShow(const model::DisplayModel& display, KeyOutput keyOutput, QW
     setFixedSize(panelWidth, panelHeight);
     setAccessibleName(lang::text(lang::TXT_ACC_METER));
 
-    auto* lcd =
-        new MeterLcd([this] { return meterReadingText(m_display, lang::builtEdition()); }, this);
+    auto* lcd = new MeterLcd(
+        [this] {
+            return meterReadingText(m_display, lang::builtEdition(), m_area ? m_area() : QString());
+        },
+        this);
     m_lcd = lcd;
     lcd->setObjectName(QStringLiteral("Picture1"));
     lcd->setGeometry(picture1Rect);

@@ -46,34 +46,43 @@ void TestMeterReading::readingText_data()
     QTest::addColumn<Edition>("edition");
     QTest::addColumn<QByteArray>("frame"); // empty: no frame yet
     QTest::addColumn<bool>("offline");
+    QTest::addColumn<QString>("area"); // of the last sample
     QTest::addColumn<QString>("expected");
 
     const QByteArray normal = display(6.5f, 21.5f).bytes();
-    QTest::newRow("start-up look")
-        << Edition::English << QByteArray() << false << "Waiting for the meter";
-    QTest::newRow("velocity and temperature")
-        << Edition::English << normal << false << "Velocity 6.5 m/s, temperature 21.5 °C";
-    QTest::newRow("German") << Edition::German << normal << false
+    QTest::newRow("start-up look") << Edition::English << QByteArray() << false << ""
+                                   << "Waiting for the meter";
+    QTest::newRow("velocity and temperature") << Edition::English << normal << false << ""
+                                              << "Velocity 6.5 m/s, temperature 21.5 °C";
+    QTest::newRow("German") << Edition::German << normal << false << ""
                             << "Geschwindigkeit 6.5 m/s, Temperatur 21.5 °C";
-    QTest::newRow("Turkish") << Edition::Turkish << normal << false
+    QTest::newRow("Turkish") << Edition::Turkish << normal << false << ""
                              << "Hız 6.5 m/s, sıcaklık 21.5 °C";
-    QTest::newRow("flow on the lower line") << Edition::English << display(6.5f, 4.5f, 1).bytes()
-                                            << false << "Velocity 6.5 m/s, flow 4.5 CMM";
+    QTest::newRow("flow on the lower line")
+        << Edition::English << display(6.5f, 4.5f, 1).bytes() << false << ""
+        << "Velocity 6.5 m/s, flow 4.5 CMM";
+    QTest::newRow("flow with its area")
+        << Edition::English << display(6.5f, 4.5f, 1).bytes() << false << "0.38"
+        << "Velocity 6.5 m/s, flow 4.5 CMM, area 0.38 m²";
+    QTest::newRow("no area with temperature") << Edition::English << normal << false << "0.38"
+                                              << "Velocity 6.5 m/s, temperature 21.5 °C";
     QTest::newRow("multiplier, hold and maximum")
         << Edition::English
         << display(65.0f, 21.5f).byteAt(30, flag::hold).byteAt(31, flag::x10 | flag::max).bytes()
-        << false << "Velocity 6.5 m/s times 10, temperature 21.5 °C, held, maximum";
-    QTest::newRow("average of temperatures in F")
-        << Edition::English
-        << display(21.5f, 21.25f)
-               .byteAt(29, unit::temperatureF)
-               .byteAt(32, flag::averageTemperature)
-               .byteAt(34, flag::average)
-               .bytes()
-        << false << "Average temperature 21.5 °F, 21.2 °F";
-    QTest::newRow("off line") << Edition::English << normal << true << "Meter off line";
-    QTest::newRow("off line, German")
-        << Edition::German << normal << true << "Messgerät nicht verbunden";
+        << false << ""
+        << "Velocity 6.5 m/s times 10, temperature 21.5 °C, held, maximum";
+    QTest::newRow("average of temperatures in F") << Edition::English
+                                                  << display(21.5f, 21.25f)
+                                                         .byteAt(29, unit::temperatureF)
+                                                         .byteAt(32, flag::averageTemperature)
+                                                         .byteAt(34, flag::average)
+                                                         .bytes()
+                                                  << false << ""
+                                                  << "Average temperature 21.5 °F, 21.2 °F";
+    QTest::newRow("off line") << Edition::English << normal << true << ""
+                              << "Meter off line";
+    QTest::newRow("off line, German") << Edition::German << normal << true << ""
+                                      << "Messgerät nicht verbunden";
 }
 
 void TestMeterReading::readingText()
@@ -81,6 +90,7 @@ void TestMeterReading::readingText()
     QFETCH(Edition, edition);
     QFETCH(QByteArray, frame);
     QFETCH(bool, offline);
+    QFETCH(QString, area);
     QFETCH(QString, expected);
 
     model::DisplayModel model(QLatin1Char('.'));
@@ -88,7 +98,7 @@ void TestMeterReading::readingText()
         model.showFrame(meterlink::decodeMeterFrame(frame));
     if (offline)
         model.showOffline();
-    QCOMPARE(meterReadingText(model, edition), expected);
+    QCOMPARE(meterReadingText(model, edition, area), expected);
 }
 
 // A reading that changes ten times a second is announced at most once a
