@@ -7,6 +7,7 @@
 #include "graphdescription.h"
 #include "graphprinter.h"
 #include "messagesink.h"
+#include "pagescrollbar.h"
 #include "plotarea.h"
 #include "rangetable.h"
 #include "samplestore.h"
@@ -143,7 +144,7 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
                       pixelRect(t.rect), t.alignment | Qt::AlignVCenter, font);
     }
 
-    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll = new PageScrollBar(this);
     m_scroll->setObjectName(QStringLiteral("HScroll1"));
     m_scroll->setGeometry(pixelRect({840, 6780, 9735, 375}));
     m_scroll->setRange(m_navigation.minimum(), m_navigation.maximum());
@@ -152,7 +153,6 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_scroll->setPageStep(1);
     // While the thumb is dragged the position changes once, on release.
     m_scroll->setTracking(false);
-    m_scroll->setFocusPolicy(Qt::TabFocus);
     m_scroll->setAccessibleName(lang::text(lang::TXT_ACC_SCROLL, m_edition));
     connect(m_scroll, &QScrollBar::valueChanged, this, &FrmGraphShow::scrollChanged);
 
