@@ -190,14 +190,16 @@ void FrmGraphShow::buildCaptions()
     m_range->setEditable(true);
     m_range->setInsertPolicy(QComboBox::NoInsert);
     m_range->setCompleter(nullptr);
+    // On Linux assistive technology names a combo box by its value and the
+    // caption that labels it; the description says what the value is.
     m_range->setAccessibleName(lang::text(lang::TXT_ACC_RANGE, m_edition));
+    m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
     m_range->lineEdit()->setAccessibleName(lang::text(lang::TXT_ACC_RANGE, m_edition));
     // The combo box would take a typed entry text as a choice of its own when
     // the field loses focus or Return is pressed; here Return takes a typed
     // range or refuses it, and leaving the field puts back the range in force.
     QObject::disconnect(m_range->lineEdit(), &QLineEdit::editingFinished, m_range, nullptr);
     QObject::disconnect(m_range->lineEdit(), &QLineEdit::returnPressed, m_range, nullptr);
-    connect(m_range->lineEdit(), &QLineEdit::returnPressed, this, &FrmGraphShow::rangeTyped);
     m_range->installEventFilter(this);
     m_range->lineEdit()->installEventFilter(this);
     m_range->setGeometry(pixelRect(layout.rangeSelector));
@@ -288,6 +290,7 @@ void FrmGraphShow::rangeTyped()
     const QString typed = m_range->currentText();
     if (const RangeEntry* entry = typedRange(typed)) {
         QToolTip::hideText();
+        m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
         m_range->setCurrentIndex(int(entry - rangeTable().data()));
         rangeChosen();
         return;
@@ -319,9 +322,15 @@ bool FrmGraphShow::eventFilter(QObject* watched, QEvent* event)
         return pageKey(static_cast<QKeyEvent*>(event)->key());
     if (event->type() == QEvent::KeyPress &&
         (watched == m_range || watched == m_range->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Return is taken here, once: the combo box hands it on to its field,
+        // which would report it a second time.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            rangeTyped();
+            return true;
+        }
         // Stepping through the list starts at the range in force, also while
         // no entry is chosen yet.
-        const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_range->currentIndex() < 0) {
             if (const RangeEntry* entry = rangeOf(m_settings.fullScale)) {
                 const QSignalBlocker blocker(m_range);
@@ -333,7 +342,7 @@ bool FrmGraphShow::eventFilter(QObject* watched, QEvent* event)
         (watched == m_range || watched == m_range->lineEdit()) &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
         showRangeInForce();
-        m_range->setAccessibleDescription(QString());
+        m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -258,16 +258,24 @@ void TestFrmGraphShow::typedRangeIsTakenOrRefused()
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
     auto* combo = rig.child<QComboBox>("Combo1");
-    combo->lineEdit()->setFocus();
-    combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
-    QTest::keyClicks(combo->lineEdit(), typed);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    const auto type = [combo](const QString& text) {
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    };
+    // A refusal before does not stay with what follows.
+    type(QStringLiteral("7"));
+    QVERIFY2(combo->accessibleDescription().contains(QLatin1Char('7')),
+             qPrintable(combo->accessibleDescription()));
+    type(typed);
     QCOMPARE(rig.settings.fullScale, fullScale);
     QCOMPARE(rig.valueLabels().first(), topLabel);
     QCOMPARE(combo->currentText(), topLabel);
     QCOMPARE(combo->count(), 12);
-    QCOMPARE(combo->accessibleDescription().isEmpty(), !refused);
+    // Told what the value is, or why the text was refused.
+    QCOMPARE(combo->accessibleDescription() != lang::text(lang::TXT_ACC_RANGE), refused);
     if (refused) {
         QVERIFY(combo->accessibleDescription().contains(typed.trimmed()));
         QVERIFY(combo->accessibleDescription().contains("6000000"));
