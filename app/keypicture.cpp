@@ -1,10 +1,18 @@
 #include "keypicture.h"
 
+#include "focusring.h"
+
 #include <QCursor>
-#include <QMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+
+namespace {
+
+constexpr qreal keyRadius = 7; // px, the corners of the drawn keys
+
+} // namespace
 
 QCursor fingerCursor()
 {
@@ -17,41 +25,45 @@ QCursor fingerCursor()
     return QCursor(pixmap, 11, 2);
 }
 
-KeyPicture::KeyPicture(std::uint8_t keyCode, bool round, QWidget* parent)
-    : QWidget(parent), m_keyCode(keyCode), m_round(round)
+KeyPicture::KeyPicture(std::uint8_t keyCode, bool round, const QString& accessibleName,
+                       QWidget* parent)
+    : QAbstractButton(parent), m_keyCode(keyCode), m_round(round)
 {
     setCursor(fingerCursor());
     setAttribute(Qt::WA_TranslucentBackground);
+    setFocusPolicy(Qt::TabFocus);
+    setAccessibleName(accessibleName);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit keyClicked(m_keyCode); });
 }
 
-void KeyPicture::mousePressEvent(QMouseEvent* event)
+void KeyPicture::keyPressEvent(QKeyEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
         return;
-    m_held = true;
-    update();
-}
-
-void KeyPicture::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton || !m_held)
-        return;
-    m_held = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        emit clicked(m_keyCode);
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void KeyPicture::paintEvent(QPaintEvent*)
 {
-    if (!m_held)
+    if (!isDown() && !hasFocus())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 70));
-    if (m_round)
-        painter.drawEllipse(rect());
-    else
-        painter.drawRoundedRect(rect(), 7, 7);
+    if (isDown()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, 70));
+        if (m_round)
+            painter.drawEllipse(rect());
+        else
+            painter.drawRoundedRect(rect(), keyRadius, keyRadius);
+    }
+    if (hasFocus()) {
+        if (m_round)
+            focusring::drawEllipse(painter, rect());
+        else
+            focusring::drawRoundedRect(painter, rect(), keyRadius);
+    }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QCursor>
-#include <QWidget>
 
 #include <cstdint>
 
@@ -11,26 +11,28 @@ QCursor fingerCursor();
 
 // One clickable key picture lying over a key of the meter drawing. It shows
 // the finger pointer while the mouse is over it and reports a click (press and
-// release of the left button over it) with its key code. It draws nothing but
-// a faint shade while held down: the key itself is part of the drawing.
-class KeyPicture : public QWidget
+// release of the left button over it; Space or Return while it has the focus)
+// with its key code. It draws nothing but a faint shade while held down and a
+// ring while it has the focus: the key itself is part of the drawing. It
+// takes the focus by Tab only.
+class KeyPicture : public QAbstractButton
 {
     Q_OBJECT
 public:
-    KeyPicture(std::uint8_t keyCode, bool round, QWidget* parent = nullptr);
+    // accessibleName says what the key does, for assistive technology.
+    KeyPicture(std::uint8_t keyCode, bool round, const QString& accessibleName,
+               QWidget* parent = nullptr);
 
     std::uint8_t keyCode() const { return m_keyCode; }
 
 signals:
-    void clicked(std::uint8_t keyCode);
+    void keyClicked(std::uint8_t keyCode);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     const std::uint8_t m_keyCode;
     const bool m_round;
-    bool m_held = false;
 };

@@ -1,11 +1,14 @@
 #include "mainform.h"
 
+#include "accessibility.h"
 #include "csvexport.h"
+#include "focusorder.h"
 #include "frmgraphshow.h"
 #include "graphprinter.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
 #include "palette.h"
+#include "numbertext.h"
 #include "panellayout.h"
 #include "recording.h"
 #include "samplereport.h"
@@ -38,6 +41,7 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
                                                        services.messages, services.format.edition),
       m_edition(services.format.edition)
 {
+    installAccessibility();
     setObjectName(QStringLiteral("mainform"));
     setWindowTitle(lang::text(lang::TXT_MAIN_TITLE, m_edition));
     setWindowIcon(QIcon(QStringLiteral(":/meter/meter-icon.svg")));
@@ -53,6 +57,12 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     m_tableshow = new TableShow(
         recording.display(), [&link](std::uint8_t keyCode) { link.sendKey(keyCode); }, this);
     m_tableshow->setGeometry(panellayout::tableshow());
+    m_tableshow->setAreaSource([this] {
+        const int n = m_store.count();
+        return n > 0 ? model::numberText(m_store.value(n, model::area),
+                                         m_services.format.decimalSeparator)
+                     : QString();
+    });
 
     m_statusfrm = new StatusFrm(recording.status(), services.clock, m_edition, this);
     m_statusfrm->setGeometry(panellayout::statusfrm());
@@ -80,6 +90,8 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
 
     auto* help = new QShortcut(QKeySequence::HelpContents, this);
     connect(help, &QShortcut::activated, this, &MainForm::showAbout);
+    // Tab reads the window as the eye does: the meter, the toolbar, the graph, the strip.
+    chainFocus({m_tableshow, m_toolbar, m_graph, m_statusfrm});
 
     if (m_store.count() > 0) {
         m_statusfrm->showExtremes();

@@ -1,8 +1,10 @@
 #include "picturebutton.h"
 
+#include "focusring.h"
 #include "keypicture.h"
 
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,22 +19,31 @@ bool pointerOverInterior(int x, int y, int w, int h)
     return x >= 0 && x <= w && y >= 0 && y <= h;
 }
 
-PictureButton::PictureButton(const QPixmap& picture, const QString& toolTip, QWidget* parent)
-    : QWidget(parent)
+PictureButton::PictureButton(const QPixmap& picture, const QString& toolTip,
+                             const QString& accessibleName, QWidget* parent)
+    : QAbstractButton(parent)
 {
-    setToolTip(toolTip);
-    setCursor(fingerCursor());
+    setUp(toolTip, accessibleName);
     showPicture(picture);
 }
 
 PictureButton::PictureButton(const ToolbarPictures& pictures, ToolbarPictures::Number normal,
-                             ToolbarPictures::Number hover, const QString& toolTip, QWidget* parent)
-    : QWidget(parent), m_pictures(&pictures), m_normal(normal), m_hover(hover), m_number(normal)
+                             ToolbarPictures::Number hover, const QString& toolTip,
+                             const QString& accessibleName, QWidget* parent)
+    : QAbstractButton(parent), m_pictures(&pictures), m_normal(normal), m_hover(hover),
+      m_number(normal)
 {
-    setToolTip(toolTip);
-    setCursor(fingerCursor());
+    setUp(toolTip, accessibleName);
     setMouseTracking(true);
     showPicture(pictures.startPicture(normal));
+}
+
+void PictureButton::setUp(const QString& toolTip, const QString& accessibleName)
+{
+    setToolTip(toolTip);
+    setAccessibleName(accessibleName);
+    setCursor(fingerCursor());
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void PictureButton::setPicture(ToolbarPictures::Number number)
@@ -48,6 +59,11 @@ void PictureButton::showPicture(const QPixmap& picture)
     m_picture = picture;
     resize(picture.size() + QSize(2 * border, 2 * border));
     update();
+}
+
+QSize PictureButton::sizeHint() const
+{
+    return m_picture.size() + QSize(2 * border, 2 * border);
 }
 
 void PictureButton::pointerAt(QPoint pos)
@@ -67,32 +83,43 @@ void PictureButton::paintEvent(QPaintEvent*)
     painter.setPen(borderColour);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    if (hasFocus())
+        focusring::drawRect(painter, rect().adjusted(border, border, -border, -border));
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* event)
 {
     pointerAt(event->position().toPoint());
+    if (event->buttons() & Qt::LeftButton)
+        QAbstractButton::mouseMoveEvent(event);
+    event->accept();
 }
 
-void PictureButton::leaveEvent(QEvent*)
+void PictureButton::leaveEvent(QEvent* event)
 {
     if (m_pictures)
         setPicture(m_normal);
+    QAbstractButton::leaveEvent(event);
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event)
 {
+    QAbstractButton::mousePressEvent(event);
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event)
 {
+    QAbstractButton::mouseReleaseEvent(event);
     event->accept();
-    if (event->button() != Qt::LeftButton || !m_pressed)
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
         return;
-    m_pressed = false;
-    if (rect().contains(event->position().toPoint()))
-        emit clicked();
+    }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -2,8 +2,8 @@
 
 #include "toolbarpictures.h"
 
+#include <QAbstractButton>
 #include <QPixmap>
-#include <QWidget>
 
 // The hover rule of a labelled button. x, y: the pointer in the button's
 // interior, in pixels from its top-left corner (negative to the left of or
@@ -13,25 +13,30 @@ bool pointerOverInterior(int x, int y, int w, int h);
 
 // A picture with a one-pixel border, as large as its picture plus the border,
 // showing the finger pointer and a tooltip. It reports a click (left button
-// pressed and released over it) and takes every mouse press, so a press on it
-// never reaches the panel beneath.
+// pressed and released over it; Space or Return while it has the focus) and
+// takes every mouse press, so a press on it never reaches the panel beneath.
+// It takes the focus by Tab only, so a mouse click leaves the look it had,
+// and shows the focus with a ring inside its border.
 //
 // A labelled button starts with its start picture and then shows a picture of
 // the image list: on every mouse move the hover picture while the pointer is
 // over the interior by pointerOverInterior, the normal picture otherwise, and
 // the normal picture whenever the pointer leaves the button. Entering alone
 // changes nothing: the move that comes with it does.
-class PictureButton : public QWidget
+class PictureButton : public QAbstractButton
 {
     Q_OBJECT
 public:
     static constexpr int border = 1; // px on each side
 
-    // A button with one fixed picture and no hover.
-    PictureButton(const QPixmap& picture, const QString& toolTip, QWidget* parent = nullptr);
+    // A button with one fixed picture and no hover. accessibleName says what
+    // it does, for assistive technology.
+    PictureButton(const QPixmap& picture, const QString& toolTip, const QString& accessibleName,
+                  QWidget* parent = nullptr);
     // A labelled button; pictures must outlive it.
     PictureButton(const ToolbarPictures& pictures, ToolbarPictures::Number normal,
-                  ToolbarPictures::Number hover, const QString& toolTip, QWidget* parent = nullptr);
+                  ToolbarPictures::Number hover, const QString& toolTip,
+                  const QString& accessibleName, QWidget* parent = nullptr);
 
     // The list number of the picture shown: the normal number while the start
     // picture is shown, 0 on a button with a fixed picture.
@@ -40,9 +45,7 @@ public:
     void setPicture(ToolbarPictures::Number number);
     // The size of the picture shown.
     QSize interiorSize() const { return m_picture.size(); }
-
-signals:
-    void clicked();
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -50,8 +53,10 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void setUp(const QString& toolTip, const QString& accessibleName);
     void showPicture(const QPixmap& picture);
     // Runs the hover rule for a pointer at pos in widget coordinates.
     void pointerAt(QPoint pos);
@@ -61,5 +66,4 @@ private:
     ToolbarPictures::Number m_hover = ToolbarPictures::ExportHover;
     int m_number = 0;
     QPixmap m_picture;
-    bool m_pressed = false;
 };

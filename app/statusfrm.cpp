@@ -27,6 +27,10 @@ using model::StatusColumn;
 constexpr std::array<lang::TextId, model::channelCount> rowCaptions{
     lang::TXT_STATUS_VELOCITY, lang::TXT_STATUS_TEMPERATURE, lang::TXT_STATUS_FLOW,
     lang::TXT_STATUS_AREA};
+constexpr std::array<lang::TextId, model::channelCount> rowNames{
+    lang::TXT_ACC_VELOCITY, lang::TXT_ACC_TEMPERATURE, lang::TXT_ACC_FLOW, lang::TXT_ACC_AREA};
+constexpr std::array<lang::TextId, 3> columnNames{lang::TXT_ACC_MAXIMUM, lang::TXT_ACC_MINIMUM,
+                                                  lang::TXT_ACC_UNIT};
 
 // The blue band behind everything: the toolbar's mid blue at the top edge,
 // turning light behind the rows so that the coloured captions stay readable.
@@ -122,6 +126,8 @@ void StatusFrm::buildRows()
 
         auto* check = new QCheckBox(this);
         check->setObjectName(QStringLiteral("Check%1").arg(int(row) + 1));
+        check->setAccessibleName(text(rowNames[row]));
+        check->setAccessibleDescription(text(lang::TXT_ACC_PLOTTED));
         check->setChecked(true);
         check->setAttribute(Qt::WA_NoMousePropagation);
         check->setGeometry(
@@ -134,6 +140,10 @@ void StatusFrm::buildRows()
         QLabel* label = makeCaption(this, QStringLiteral("Label%1").arg(int(row) + 8),
                                     text(rowCaptions[row]), caption.pixels(), Qt::AlignLeft, font);
         setTextColour(label, colour);
+        // The caption names the box and is a larger target for it.
+        label->setBuddy(check);
+        label->installEventFilter(this);
+        m_captionChecks[row] = {label, check};
 
         for (int column = 0; column < 3; ++column) {
             const QLabel* heading = headings[std::size_t(column)];
@@ -144,6 +154,10 @@ void StatusFrm::buildRows()
             field->setObjectName(QStringLiteral("Text%1").arg(n));
             field->setStyle(fieldStyle);
             field->setAlignment(Qt::AlignCenter);
+            field->setReadOnly(true);
+            field->setAccessibleName(
+                lang::text(lang::TXT_ACC_FIELD, m_edition)
+                    .arg(text(rowNames[row]), text(columnNames[std::size_t(column)])));
             field->setGeometry(centre - width / 2, rowTop - fieldRaise, width, fieldHeight);
             if (channel != model::area)
                 setTextColour(field, colour);
@@ -248,6 +262,21 @@ void StatusFrm::clockTick()
 {
     m_date->setText(m_clock.dateText());
     m_time->setText(m_clock.timeText());
+}
+
+bool StatusFrm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const auto* release = static_cast<QMouseEvent*>(event);
+        for (const auto& [caption, check] : m_captionChecks) {
+            if (watched == caption && release->button() == Qt::LeftButton &&
+                caption->rect().contains(release->position().toPoint())) {
+                check->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StatusFrm::paintEvent(QPaintEvent*)

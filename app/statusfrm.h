@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <utility>
 
 class QCheckBox;
 class QLabel;
@@ -20,9 +21,12 @@ class Clock;
 // The status strip along the bottom of the main window: per channel a check
 // box that chooses whether the graph plots it, a coloured caption and the
 // running maximum, minimum and unit; the PC's date and time; and, once the
-// store is full or frames were left out, a line that says so. 917 x 119 px; everything inside sits
-// at fixed places that depend on the edition. A press on its background (not on a control or a
-// caption) drags the main window.
+// store is full or frames were left out, a line that says so. A click on a
+// row's caption ticks or clears its check box as a click on the box does; the
+// fields are read-only but take the focus, so that they can be read by
+// keyboard. 917 x 119 px; everything inside sits at fixed places that depend
+// on the edition. A press on its background (not on a control or a caption)
+// drags the main window.
 class StatusFrm : public QWidget
 {
     Q_OBJECT
@@ -63,6 +67,7 @@ signals:
     void channelToggled(int channel, bool shown);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -78,6 +83,8 @@ private:
     model::Clock& m_clock;
     const lang::Edition m_edition;
     std::array<QLineEdit*, model::StatusModel::fieldCount> m_fields{};
+    // Each row's caption, which ticks and clears the row's check box when clicked.
+    std::array<std::pair<QLabel*, QCheckBox*>, model::channelCount> m_captionChecks{};
     QLabel* m_date = nullptr;
     QLabel* m_time = nullptr;
     QLabel* m_notice = nullptr;

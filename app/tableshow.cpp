@@ -1,6 +1,9 @@
 #include "tableshow.h"
 
 #include "keypicture.h"
+#include "meterlcd.h"
+#include "meterreading.h"
+#include "texts.h"
 
 #include <QFont>
 #include <QLabel>
@@ -51,15 +54,17 @@ struct KeyPlace
     std::uint8_t code;
     QRect rect;
     bool round;
+    lang::TextId accessibleName;
 };
 
+// In reading order: Tab visits the keys in this order.
 const KeyPlace keyPlaces[] = {
-    {"Image3", meterlink::key::setup, {40, 203, 36, 30}, false},
-    {"Image5", meterlink::key::unitUp, {83, 206, 36, 30}, false},
-    {"Image6", meterlink::key::unitDown, {83, 245, 36, 30}, false},
-    {"Image1", meterlink::key::holdZero, {114, 338, 48, 30}, false},
-    {"Image2", meterlink::key::flowTemp, {84, 376, 78, 30}, false},
-    {"Image7", meterlink::key::power, {127, 415, 36, 36}, true},
+    {"Image3", meterlink::key::setup, {40, 203, 36, 30}, false, lang::TXT_ACC_KEY_SETUP},
+    {"Image5", meterlink::key::unitUp, {83, 206, 36, 30}, false, lang::TXT_ACC_KEY_UNIT_UP},
+    {"Image6", meterlink::key::unitDown, {83, 245, 36, 30}, false, lang::TXT_ACC_KEY_UNIT_DOWN},
+    {"Image1", meterlink::key::holdZero, {114, 338, 48, 30}, false, lang::TXT_ACC_KEY_HOLD_ZERO},
+    {"Image2", meterlink::key::flowTemp, {84, 376, 78, 30}, false, lang::TXT_ACC_KEY_FLOW_TEMP},
+    {"Image7", meterlink::key::power, {127, 415, 36, 36}, true, lang::TXT_ACC_KEY_POWER},
 };
 
 QFont labelFont(Face face)
@@ -83,8 +88,14 @@ TableShow::TableShow(const model::DisplayModel& display, KeyOutput keyOutput, QW
 {
     setObjectName(QStringLiteral("tableshow"));
     setFixedSize(panelWidth, panelHeight);
+    setAccessibleName(lang::text(lang::TXT_ACC_METER));
 
-    auto* lcd = new QWidget(this);
+    auto* lcd = new MeterLcd(
+        [this] {
+            return meterReadingText(m_display, lang::builtEdition(), m_area ? m_area() : QString());
+        },
+        this);
+    m_lcd = lcd;
     lcd->setObjectName(QStringLiteral("Picture1"));
     lcd->setGeometry(picture1Rect);
     lcd->setAutoFillBackground(true);
@@ -106,6 +117,9 @@ void TableShow::createLabels(QWidget* lcd)
         label->setGeometry(place.rect);
         label->setAlignment(place.alignment | Qt::AlignTop);
         label->setFont(labelFont(place.face));
+        // The area is read as one text; a label with a name of its own sends
+        // no name change of its own with each new caption.
+        label->setAccessibleName(lang::text(lang::TXT_ACC_METER));
         m_labels[std::size_t(place.label)] = label;
     }
 }
@@ -113,10 +127,10 @@ void TableShow::createLabels(QWidget* lcd)
 void TableShow::createKeys()
 {
     for (const KeyPlace& place : keyPlaces) {
-        auto* key = new KeyPicture(place.code, place.round, this);
+        auto* key = new KeyPicture(place.code, place.round, lang::text(place.accessibleName), this);
         key->setObjectName(QString::fromLatin1(place.name));
         key->setGeometry(place.rect);
-        connect(key, &KeyPicture::clicked, this, &TableShow::pressKey);
+        connect(key, &KeyPicture::keyClicked, this, &TableShow::pressKey);
     }
 }
 
@@ -128,6 +142,7 @@ void TableShow::refresh()
         label->setText(state.caption);
         label->setVisible(state.visible);
     }
+    m_lcd->readingChanged();
 }
 
 void TableShow::pressKey(std::uint8_t keyCode)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class KeyPicture;
+class MeterLcd;
 class QLabel;
 
 // The meter display panel: a drawing of the whole meter whose LCD area
@@ -36,6 +37,10 @@ public:
     // shows and when the meter goes off line.
     void refresh();
 
+    // The text of the duct area that a flow on the display refers to, told
+    // with the reading to assistive technology; asked for only by it.
+    void setAreaSource(std::function<QString()> area) { m_area = std::move(area); }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
@@ -48,4 +53,6 @@ private:
     KeyOutput m_keyOutput;
     QPixmap m_meterPicture;
     std::array<QLabel*, model::displayLabelCount> m_labels{};
+    MeterLcd* m_lcd = nullptr;
+    std::function<QString()> m_area;
 };

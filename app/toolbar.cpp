@@ -5,8 +5,10 @@
 #include "texts.h"
 #include "windowdrag.h"
 
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 
 namespace {
 
@@ -48,28 +50,32 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
 {
     setObjectName(QStringLiteral("toolbar"));
     setFixedSize(width, toolbarHeight);
+    setAccessibleName(lang::text(lang::TXT_TOOLBAR_TITLE, edition));
 
-    const auto labelled = [this](Number normal, Number hover, lang::TextId tip, int left,
-                                 const char* name) {
-        auto* button = new PictureButton(m_pictures, normal, hover, lang::text(tip), this);
+    const auto labelled = [this, edition](Number normal, Number hover, lang::TextId tip,
+                                          lang::TextId accessibleName, int left, const char* name) {
+        auto* button = new PictureButton(m_pictures, normal, hover, lang::text(tip, edition),
+                                         lang::text(accessibleName, edition), this);
         button->setObjectName(QLatin1String(name));
         button->move(left, labelledTop);
         return button;
     };
     const LabelledLefts lefts = labelledLefts(edition);
     m_export = labelled(ToolbarPictures::ExportNormal, ToolbarPictures::ExportHover,
-                        lang::TXT_TIP_EXPORT, lefts.exportLeft, "export");
+                        lang::TXT_TIP_EXPORT, lang::TXT_ACC_EXPORT, lefts.exportLeft, "export");
     m_saveAs = labelled(ToolbarPictures::SaveAsNormal, ToolbarPictures::SaveAsHover,
-                        lang::TXT_TIP_SAVEAS, lefts.saveAsLeft, "saveas");
+                        lang::TXT_TIP_SAVEAS, lang::TXT_ACC_SAVEAS, lefts.saveAsLeft, "saveas");
     m_print = labelled(ToolbarPictures::PrintNormal, ToolbarPictures::PrintHover,
-                       lang::TXT_TIP_PRINT, lefts.printLeft, "toolprint");
+                       lang::TXT_TIP_PRINT, lang::TXT_ACC_PRINT, lefts.printLeft, "toolprint");
 
     auto* minimise =
-        new PictureButton(m_pictures.minimisePicture(), lang::text(lang::TXT_TIP_MIN), this);
+        new PictureButton(m_pictures.minimisePicture(), lang::text(lang::TXT_TIP_MIN, edition),
+                          lang::text(lang::TXT_ACC_MINIMISE, edition), this);
     minimise->setObjectName(QStringLiteral("toolmin"));
     minimise->move(minimiseLeft, smallTop);
     auto* close =
-        new PictureButton(m_pictures.closePicture(), lang::text(lang::TXT_TIP_CLOSE), this);
+        new PictureButton(m_pictures.closePicture(), lang::text(lang::TXT_TIP_CLOSE, edition),
+                          lang::text(lang::TXT_ACC_CLOSE, edition), this);
     close->setObjectName(QStringLiteral("toolclose"));
     close->move(closeLeft, smallTop);
 
@@ -78,6 +84,32 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
     connect(m_print, &PictureButton::clicked, this, &Toolbar::printClicked);
     connect(minimise, &PictureButton::clicked, this, [this] { m_actions.minimiseMainWindow(); });
     connect(close, &PictureButton::clicked, this, [this] { m_actions.closeMainWindow(); });
+
+    for (const ToolbarShortcut& shortcut : toolbarShortcuts()) {
+        PictureButton* button = findChild<PictureButton*>(QLatin1String(shortcut.button));
+        auto* keys = new QShortcut(shortcut.keys, this);
+        keys->setContext(Qt::WindowShortcut);
+        connect(keys, &QShortcut::activated, button, &PictureButton::click);
+    }
+}
+
+QList<ToolbarShortcut> toolbarShortcuts()
+{
+    // The desktop's own keys where it has them; the usual ones where it has none.
+    const auto standard = [](QKeySequence::StandardKey key, const QKeySequence& fallback) {
+        const QKeySequence sequence(key);
+        return sequence.isEmpty() ? fallback : sequence;
+    };
+    QList<ToolbarShortcut> shortcuts{
+        {"export", QKeySequence(Qt::CTRL | Qt::Key_E)},
+        {"saveas", standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))},
+        {"toolprint", standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P))},
+        {"toolclose", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))},
+    };
+    // Ctrl+Q closes also where the desktop's key for quitting is another.
+    if (shortcuts.last().keys != QKeySequence(Qt::CTRL | Qt::Key_Q))
+        shortcuts.append({"toolclose", QKeySequence(Qt::CTRL | Qt::Key_Q)});
+    return shortcuts;
 }
 
 void Toolbar::paintEvent(QPaintEvent*)

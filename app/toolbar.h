@@ -3,6 +3,8 @@
 #include "edition.h"
 #include "toolbarpictures.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QWidget>
 
 namespace model {
@@ -10,6 +12,18 @@ class SampleStore;
 }
 
 class PictureButton;
+
+// A key that presses a toolbar button, from anywhere in the main window.
+struct ToolbarShortcut
+{
+    const char* button; // the button's object name
+    QKeySequence keys;
+};
+
+// The toolbar's keys on this desktop: Ctrl+E exports, the desktop's keys for
+// Save As and Print save the report and print, its key for Quit and Ctrl+Q
+// close the window.
+QList<ToolbarShortcut> toolbarShortcuts();
 
 // What the toolbar's buttons start; the main window implements it. Each call
 // runs to completion inside the click.

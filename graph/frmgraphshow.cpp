@@ -3,20 +3,30 @@
 #include "captionlayout.h"
 #include "captionstyle.h"
 #include "fieldstyle.h"
+#include "graphaccessibility.h"
+#include "graphdescription.h"
 #include "graphprinter.h"
 #include "messagesink.h"
+#include "pagescrollbar.h"
 #include "plotarea.h"
 #include "rangetable.h"
 #include "samplestore.h"
 #include "texts.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace graph {
 
@@ -79,6 +89,8 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
 {
     setObjectName(QStringLiteral("frmgraphshow"));
     setFixedSize(windowWidth, windowHeight);
+    installGraphAccessibility();
+    setAccessibleName(lang::text(lang::TXT_GRAPH_TITLE, m_edition));
 
     buildCaptions();
 
@@ -86,6 +98,12 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
         m_plotter.blankImage(devicePixelRatioF()), [this] { plot(); }, this);
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->move(plotOrigin);
+    m_picture->setAccessibleName(lang::text(lang::TXT_ACC_GRAPH, m_edition));
+    m_picture->setDescriber([this] {
+        return graphDescription(m_store, m_settings, m_navigation.view(m_store.count()), m_edition,
+                                QLocale().decimalPoint().at(0));
+    });
+    m_picture->installEventFilter(this);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
     m_shown = PlotContent::of(std::nullopt, m_settings);
@@ -126,7 +144,7 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
                       pixelRect(t.rect), t.alignment | Qt::AlignVCenter, font);
     }
 
-    m_scroll = new QScrollBar(Qt::Horizontal, this);
+    m_scroll = new PageScrollBar(this);
     m_scroll->setObjectName(QStringLiteral("HScroll1"));
     m_scroll->setGeometry(pixelRect({840, 6780, 9735, 375}));
     m_scroll->setRange(m_navigation.minimum(), m_navigation.maximum());
@@ -135,6 +153,7 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_scroll->setPageStep(1);
     // While the thumb is dragged the position changes once, on release.
     m_scroll->setTracking(false);
+    m_scroll->setAccessibleName(lang::text(lang::TXT_ACC_SCROLL, m_edition));
     connect(m_scroll, &QScrollBar::valueChanged, this, &FrmGraphShow::scrollChanged);
 
     // No caption is cut off, whatever face the system substitutes; the top
@@ -171,10 +190,18 @@ void FrmGraphShow::buildCaptions()
     m_range->setEditable(true);
     m_range->setInsertPolicy(QComboBox::NoInsert);
     m_range->setCompleter(nullptr);
-    // The combo box would take a typed entry text as a choice when the field
-    // loses focus or Return is pressed; only choosing from the list counts.
+    // On Linux assistive technology names a combo box by its value and the
+    // caption that labels it; the description says what the value is.
+    m_range->setAccessibleName(lang::text(lang::TXT_ACC_RANGE, m_edition));
+    m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
+    m_range->lineEdit()->setAccessibleName(lang::text(lang::TXT_ACC_RANGE, m_edition));
+    // The combo box would take a typed entry text as a choice of its own when
+    // the field loses focus or Return is pressed; here Return takes a typed
+    // range or refuses it, and leaving the field puts back the range in force.
     QObject::disconnect(m_range->lineEdit(), &QLineEdit::editingFinished, m_range, nullptr);
     QObject::disconnect(m_range->lineEdit(), &QLineEdit::returnPressed, m_range, nullptr);
+    m_range->installEventFilter(this);
+    m_range->lineEdit()->installEventFilter(this);
     m_range->setGeometry(pixelRect(layout.rangeSelector));
     for (const RangeEntry& entry : rangeTable())
         m_range->addItem(QString::fromUtf16(entry.text));
@@ -187,6 +214,8 @@ void FrmGraphShow::buildCaptions()
                             fieldStyle);
     m_count =
         makeField(this, QStringLiteral("NumberofAlltext"), pixelRect(layout.countBox), fieldStyle);
+    m_startTime->setAccessibleName(lang::text(lang::TXT_ACC_START_TIME, m_edition));
+    m_count->setAccessibleName(lang::text(lang::TXT_ACC_COUNT, m_edition));
 
     // A caption of the top row ends a few pixels before the control it names
     // and, where its text needs more room, reaches further to the left.
@@ -197,6 +226,7 @@ void FrmGraphShow::buildCaptions()
         QRect area = caption->geometry();
         area.moveRight(control->x() - 4);
         caption->setGeometry(area);
+        caption->setBuddy(control);
     }
 }
 
@@ -253,6 +283,99 @@ void FrmGraphShow::rangeChosen()
                 QString::fromUtf16(entry->labels[std::size_t(i)]));
     }
     plot();
+}
+
+void FrmGraphShow::rangeTyped()
+{
+    const QString typed = m_range->currentText();
+    if (const RangeEntry* entry = typedRange(typed)) {
+        QToolTip::hideText();
+        m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
+        m_range->setCurrentIndex(int(entry - rangeTable().data()));
+        rangeChosen();
+        return;
+    }
+    // Refused: the range in force comes back, and the user is told why, by
+    // eye and by ear.
+    showRangeInForce();
+    m_range->lineEdit()->selectAll();
+    QApplication::beep();
+    const QString message = refusedRangeText(typed, m_edition);
+    QToolTip::showText(m_range->mapToGlobal(QPoint(0, m_range->height())), message, m_range);
+    QAccessibleEvent alert(m_range, QAccessible::Alert);
+    m_range->setAccessibleDescription(message);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void FrmGraphShow::showRangeInForce()
+{
+    if (const RangeEntry* entry = rangeOf(m_settings.fullScale)) {
+        const QString inForce = QString::fromUtf16(entry->text);
+        if (m_range->currentText() != inForce)
+            m_range->setEditText(inForce);
+    }
+}
+
+bool FrmGraphShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_picture)
+        return pageKey(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_range || watched == m_range->lineEdit())) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        // Return is taken here, once: the combo box hands it on to its field,
+        // which would report it a second time.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            rangeTyped();
+            return true;
+        }
+        // Stepping through the list starts at the range in force, also while
+        // no entry is chosen yet.
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && m_range->currentIndex() < 0) {
+            if (const RangeEntry* entry = rangeOf(m_settings.fullScale)) {
+                const QSignalBlocker blocker(m_range);
+                m_range->setCurrentIndex(int(entry - rangeTable().data()));
+            }
+        }
+    }
+    if (event->type() == QEvent::FocusOut &&
+        (watched == m_range || watched == m_range->lineEdit()) &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
+        showRangeInForce();
+        m_range->setAccessibleDescription(lang::text(lang::TXT_ACC_RANGE, m_edition));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool FrmGraphShow::pageKey(int key)
+{
+    // One arrow step is a tenth of a screen, a page step a whole screen.
+    const int screenSteps = samplesPerScreen / samplesPerStep;
+    int position = m_scroll->value();
+    switch (key) {
+    case Qt::Key_Left:
+        position -= 1;
+        break;
+    case Qt::Key_Right:
+        position += 1;
+        break;
+    case Qt::Key_PageUp:
+        position -= screenSteps;
+        break;
+    case Qt::Key_PageDown:
+        position += screenSteps;
+        break;
+    case Qt::Key_Home:
+        position = m_scroll->minimum();
+        break;
+    case Qt::Key_End:
+        position = m_scroll->maximum();
+        break;
+    default:
+        return false;
+    }
+    m_scroll->setValue(std::clamp(position, m_scroll->minimum(), m_scroll->maximum()));
+    return true;
 }
 
 void FrmGraphShow::plot(Redraw redraw)

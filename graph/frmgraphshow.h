@@ -62,6 +62,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Full draws the plot anew. NewSamples, after samples came in, draws only
@@ -72,6 +73,14 @@ private:
     void plot(Redraw redraw = Redraw::Full);
     void scrollChanged(int position);
     void rangeChosen();
+    // Return in the selector's field: a text that names an entry chooses it;
+    // any other is refused, with the range in force put back and a message.
+    void rangeTyped();
+    void showRangeInForce();
+    // A key pressed on the plot area: arrows move the view a step, PageUp and
+    // PageDown a screen, Home and End to the first and the newest page.
+    // Returns whether the key was one of these.
+    bool pageKey(int key);
     void buildCaptions();
 
     const model::SampleStore& m_store;

@@ -1,5 +1,7 @@
 #include "plotarea.h"
 
+#include "focusring.h"
+
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
@@ -12,6 +14,7 @@ PlotArea::PlotArea(const QImage& initial, std::function<void()> redrawAll, QWidg
     setFixedSize(m_image.deviceIndependentSize().toSize());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QImage::Format PlotArea::screenFormat() const
@@ -44,6 +47,8 @@ void PlotArea::paintEvent(QPaintEvent* event)
                         area.height() * ratio);
     QPainter painter(this);
     painter.drawImage(QRectF(area), m_image, source);
+    if (hasFocus())
+        focusring::drawRect(painter, rect());
 }
 
 } // namespace graph

@@ -1,5 +1,9 @@
 #include "rangetable.h"
 
+#include "texts.h"
+
+#include <QStringList>
+
 namespace graph {
 
 const std::array<RangeEntry, rangeEntryCount>& rangeTable()
@@ -32,6 +36,28 @@ const RangeEntry* findRange(QStringView text)
             return &entry;
     }
     return nullptr;
+}
+
+const RangeEntry* typedRange(QStringView text)
+{
+    return findRange(text.trimmed());
+}
+
+const RangeEntry* rangeOf(double fullScale)
+{
+    for (const RangeEntry& entry : rangeTable())
+        if (entry.fullScale == fullScale)
+            return &entry;
+    return nullptr;
+}
+
+QString refusedRangeText(const QString& typed, lang::Edition edition)
+{
+    QStringList entries;
+    for (const RangeEntry& entry : rangeTable())
+        entries << QString::fromUtf16(entry.text);
+    return lang::text(lang::TXT_RANGE_REFUSED, edition)
+        .arg(typed.trimmed(), entries.join(QStringLiteral(", ")));
 }
 
 } // namespace graph

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "edition.h"
+
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -22,5 +25,17 @@ const std::array<RangeEntry, rangeEntryCount>& rangeTable();
 
 // The first entry whose text equals text exactly (case-sensitive), or nullptr.
 const RangeEntry* findRange(QStringView text);
+
+// A range typed into the selector's field and confirmed with Return: the
+// entry it names (the text without surrounding blanks, compared as
+// findRange does), or nullptr when it names none.
+const RangeEntry* typedRange(QStringView text);
+
+// The entry whose full scale is fullScale, or nullptr.
+const RangeEntry* rangeOf(double fullScale);
+
+// What the user is told when a typed text names no range: the text and the
+// entries to choose from.
+QString refusedRangeText(const QString& typed, lang::Edition edition);
 
 } // namespace graph

@@ -43,6 +43,51 @@ enum TextId {
     TXT_REPORT_TITLE,
     TXT_REPORT_HEADER,
     TXT_EXPORT_HEADER, // seven column names, separated by tabs: use textList()
+    // Names and descriptions for assistive technology, and the keyboard's messages.
+    TXT_ACC_KEY_SETUP,
+    TXT_ACC_KEY_UNIT_UP,
+    TXT_ACC_KEY_UNIT_DOWN,
+    TXT_ACC_KEY_HOLD_ZERO,
+    TXT_ACC_KEY_FLOW_TEMP,
+    TXT_ACC_KEY_POWER,
+    TXT_ACC_EXPORT,
+    TXT_ACC_SAVEAS,
+    TXT_ACC_PRINT,
+    TXT_ACC_MINIMISE,
+    TXT_ACC_CLOSE,
+    TXT_ACC_VELOCITY, // the channels' names, first letter capital
+    TXT_ACC_TEMPERATURE,
+    TXT_ACC_FLOW,
+    TXT_ACC_AREA,
+    TXT_ACC_MAXIMUM, // the status columns' names, as they follow a channel's name
+    TXT_ACC_MINIMUM,
+    TXT_ACC_UNIT,
+    TXT_ACC_FIELD,            // %1 channel, %2 column: the name of a status field
+    TXT_ACC_PLOTTED,          // description of a channel's check box
+    TXT_ACC_RANGE,            // the range selector
+    TXT_ACC_START_TIME,       // the start-time field
+    TXT_ACC_COUNT,            // the sample-count field
+    TXT_ACC_SCROLL,           // the graph's scroll bar
+    TXT_ACC_GRAPH,            // the plot area
+    TXT_RANGE_REFUSED,        // %1 the typed text, %2 the ranges to choose from
+    TXT_ACC_METER,            // the meter's display as a whole
+    TXT_ACC_READ_VELOCITY,    // %1 number, %2 unit (with " times 10" where shown)
+    TXT_ACC_READ_TEMPERATURE, // %1 number, %2 unit
+    TXT_ACC_READ_FLOW,        // %1 number, %2 unit
+    TXT_ACC_READ_AREA,        // %1 number in square metres
+    TXT_ACC_READ_AVERAGE,     // %1 what is averaged, %2 the upper and %3 the lower number with unit
+    TXT_ACC_READ_TIMES,       // %1 the multiplier (10, 100)
+    TXT_ACC_READ_HOLD,
+    TXT_ACC_READ_MAX,
+    TXT_ACC_READ_MIN,
+    TXT_ACC_READ_OFFLINE,
+    TXT_ACC_READ_WAITING,     // before the first frame
+    TXT_ACC_GRAPH_EMPTY,      // description of the graph with nothing to show
+    TXT_ACC_GRAPH_VIEW,       // %1 first, %2 last sample shown, %3 of all, %4 from time, %5 to time
+    TXT_ACC_GRAPH_CHANNELS,   // %1 the channels drawn
+    TXT_ACC_GRAPH_NONE,       // no channel drawn
+    TXT_ACC_GRAPH_LAST,       // %1 the last values shown
+    TXT_ACC_GRAPH_FULL_SCALE, // %1 the value at the top edge
     TXT_SAVE_QUESTION,
     // The Save dialogs: the report's title (the export's is TXT_EXPORT_DIALOG_TITLE)
     // and the names they propose, without the extension, which the dialog adds.

@@ -120,6 +120,7 @@ private slots:
     void panelsTileTheWindow_data();
     void panelsTileTheWindow();
     void windowIsBorderlessAndTitled();
+    void tabVisitsTheControlsInReadingOrder();
     void everyPanelShowsAnAcceptedFrame();
     void panelsFollowAFrameInOrder();
     void aRepeatedReadingRepaintsOnlyTheCount();
@@ -172,6 +173,36 @@ void TestMainForm::windowIsBorderlessAndTitled()
         if (child->isWidgetType())
             order << child->objectName();
     QCOMPARE(order, (QStringList{"toolbar", "tableshow", "statusfrm", "frmgraphshow"}));
+}
+
+// Tab goes as the eye reads: the meter's keys, the toolbar, the graph's
+// controls, then the strip row by row, and from the last back to the first.
+void TestMainForm::tabVisitsTheControlsInReadingOrder()
+{
+    Window window;
+    window.form.show();
+    window.form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window.form));
+    QStringList expected{"Image3",        "Image5",          "Image6",    "Image1",
+                         "Image2",        "Image7",          "export",    "saveas",
+                         "toolprint",     "toolmin",         "toolclose", "Combo1",
+                         "starttimetext", "NumberofAlltext", "Picture1",  "HScroll1"};
+    for (int row = 0; row < 4; ++row)
+        expected << QStringLiteral("Check%1").arg(row + 1) << QStringLiteral("Text%1").arg(row + 1)
+                 << QStringLiteral("Text%1").arg(row + 5) << QStringLiteral("Text%1").arg(row + 9);
+    expected << expected.first();
+
+    window.form.findChild<QWidget*>("Image3")->setFocus(Qt::TabFocusReason);
+    QStringList visited{QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        // The range selector's field stands for the selector.
+        if (focused->parentWidget() && focused->parentWidget()->objectName() == "Combo1")
+            focused = focused->parentWidget();
+        visited << focused->objectName();
+    }
+    QCOMPARE(visited, expected);
 }
 
 void TestMainForm::everyPanelShowsAnAcceptedFrame()

@@ -93,7 +93,10 @@ class TestStatusFrm : public QObject
 private slots:
     void extremes_data();
     void extremes();
-    void typedTextIsReplacedAtNextSample();
+    void fieldsAreReadOnlyAndNamedByRowAndColumn_data();
+    void fieldsAreReadOnlyAndNamedByRowAndColumn();
+    void captionTogglesItsBox_data();
+    void captionTogglesItsBox();
     void onlyFieldsWhoseTextChangesRepaint_data();
     void onlyFieldsWhoseTextChangesRepaint();
     void checkBoxTellsItsChannel_data();
@@ -142,18 +145,68 @@ void TestStatusFrm::extremes()
     QCOMPARE(panel.fields(), expected);
 }
 
-void TestStatusFrm::typedTextIsReplacedAtNextSample()
+void TestStatusFrm::fieldsAreReadOnlyAndNamedByRowAndColumn_data()
 {
-    Panel panel;
-    panel.append({3.2f, 21.5f, 4.5f, 0.12f});
-    auto* text6 = panel.child<QLineEdit>(QStringLiteral("Text6"));
-    QVERIFY(!text6->isReadOnly());
-    text6->selectAll();
-    QTest::keyClicks(text6, QStringLiteral("typed"));
-    QCOMPARE(text6->text(), QStringLiteral("typed"));
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("English velocity maximum") << Edition::English << "Text1"
+                                              << "Velocity maximum";
+    QTest::newRow("English area unit") << Edition::English << "Text12"
+                                       << "Area unit";
+    QTest::newRow("German temperature minimum") << Edition::German << "Text6"
+                                                << "Temperatur Minimum";
+    QTest::newRow("Turkish flow maximum") << Edition::Turkish << "Text3"
+                                          << "Akış, en yüksek";
+}
 
-    panel.append({3.0f, 22.0f, 4.5f, 0.12f});
-    QCOMPARE(text6->text(), QStringLiteral("21.5"));
+// The fields show the extremes; typing into them is refused, yet they take
+// the focus by keyboard so that they can be read out.
+void TestStatusFrm::fieldsAreReadOnlyAndNamedByRowAndColumn()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QString, field);
+    QFETCH(QString, name);
+
+    Panel panel(edition);
+    panel.append({3.2f, 21.5f, 4.5f, 0.12f});
+    auto* text = panel.child<QLineEdit>(field);
+    QVERIFY(text->isReadOnly());
+    QVERIFY(text->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(text->accessibleName(), name);
+    const QString shown = text->text();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("typed"));
+    QCOMPARE(text->text(), shown);
+}
+
+void TestStatusFrm::captionTogglesItsBox_data()
+{
+    QTest::addColumn<Edition>("edition");
+    for (const Edition edition : lang::allEditions)
+        QTest::newRow(lang::editionName(edition)) << edition;
+}
+
+// A click on a row's caption does what a click on its check box does; the
+// caption names the box for assistive technology.
+void TestStatusFrm::captionTogglesItsBox()
+{
+    QFETCH(Edition, edition);
+    Panel panel(edition);
+    panel.frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(panel.frm.get()));
+    auto* caption = panel.child<QLabel>(QStringLiteral("Label9"));
+    auto* check = panel.child<QCheckBox>(QStringLiteral("Check2"));
+    QCOMPARE(caption->buddy(), check);
+    QCOMPARE(check->accessibleName(), lang::text(lang::TXT_ACC_TEMPERATURE, edition));
+
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QVERIFY(!check->isChecked());
+    QTest::mouseClick(caption, Qt::RightButton, {}, caption->rect().center());
+    QVERIFY(!check->isChecked());
+    QTest::mouseClick(caption, Qt::LeftButton, {}, caption->rect().center());
+    QVERIFY(check->isChecked());
+    QCOMPARE(panel.toggles, (QStringList{"1 0", "1 1"}));
 }
 
 void TestStatusFrm::onlyFieldsWhoseTextChangesRepaint_data()
@@ -337,7 +390,7 @@ void TestStatusFrm::onlyBackgroundPressesReachThePanel_data()
 
     QTest::newRow("background, left button") << QString() << Qt::LeftButton << true;
     QTest::newRow("background, right button") << QString() << Qt::RightButton << true;
-    QTest::newRow("row caption") << "Label9" << Qt::LeftButton << false;
+    QTest::newRow("row caption") << "Label9" << Qt::RightButton << false;
     QTest::newRow("column heading") << "Label13" << Qt::RightButton << false;
     QTest::newRow("date label, blank") << "Label6" << Qt::LeftButton << false;
     QTest::newRow("time label, blank") << "Label5" << Qt::LeftButton << false;

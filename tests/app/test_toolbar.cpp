@@ -111,6 +111,12 @@ private slots:
     void leavingShowsNormalPicture();
     void clickRunsActionsInOrder_data();
     void clickRunsActionsInOrder();
+    void keysPressTheFocusedButton_data();
+    void keysPressTheFocusedButton();
+    void shortcutsPressTheirButtons_data();
+    void shortcutsPressTheirButtons();
+    void buttonsAreNamedForAssistiveTechnology_data();
+    void buttonsAreNamedForAssistiveTechnology();
     void buttonsSitAtEditionPlaces_data();
     void buttonsSitAtEditionPlaces();
     void onlyBackgroundPressesReachTheToolbar_data();
@@ -256,6 +262,111 @@ void TestToolbar::clickRunsActionsInOrder()
     QTest::mouseClick(button, Qt::LeftButton, {}, centre);
     QCOMPARE(f.actions.calls, calls);
     QCOMPARE(button->pictureNumber(), pictureAfter);
+}
+
+void TestToolbar::keysPressTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("Return on export")
+        << "export" << int(Qt::Key_Return) << QStringList{"exportCsv:4"};
+    QTest::newRow("Space on save as")
+        << "saveas" << int(Qt::Key_Space) << QStringList{"saveReport:12"};
+    QTest::newRow("Enter on print")
+        << "toolprint" << int(Qt::Key_Enter) << QStringList{"printGraph:10"};
+    QTest::newRow("Space on close")
+        << "toolclose" << int(Qt::Key_Space) << QStringList{"closeMainWindow:0"};
+    QTest::newRow("a letter presses nothing") << "export" << int(Qt::Key_A) << QStringList{};
+}
+
+// A button with the keyboard focus is pressed by Space or Return, as by a click.
+void TestToolbar::keysPressTheFocusedButton()
+{
+    QFETCH(QString, name);
+    QFETCH(int, key);
+    QFETCH(QStringList, calls);
+    Fixture f(Edition::English, 2);
+    PictureButton* button = f.button(name);
+    f.actions.watched = button;
+    // Tab reaches the button; a mouse click does not give it the focus.
+    QCOMPARE(button->focusPolicy(), Qt::TabFocus);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key(key));
+    QCOMPARE(f.actions.calls, calls);
+}
+
+void TestToolbar::shortcutsPressTheirButtons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("action");
+    QTest::newRow("export") << "export"
+                            << "exportCsv:4";
+    QTest::newRow("save as") << "saveas"
+                             << "saveReport:12";
+    QTest::newRow("print") << "toolprint"
+                           << "printGraph:10";
+    QTest::newRow("close") << "toolclose"
+                           << "closeMainWindow:0";
+}
+
+// Every key of a button presses it from anywhere in the window: Ctrl+E
+// exports and Ctrl+Q closes, besides the desktop's own keys.
+void TestToolbar::shortcutsPressTheirButtons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, action);
+    Fixture f(Edition::English, 2);
+    f.toolbar->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.toolbar.get()));
+    f.actions.watched = f.button(name);
+    QList<QKeySequence> keys;
+    for (const ToolbarShortcut& shortcut : toolbarShortcuts())
+        if (name == QLatin1String(shortcut.button))
+            keys << shortcut.keys;
+    QVERIFY(!keys.isEmpty());
+    if (name == "export")
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_E)));
+    if (name == "toolclose")
+        QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)));
+    for (const QKeySequence& sequence : keys) {
+        f.actions.calls.clear();
+        QTest::keySequence(f.toolbar.get(), sequence);
+        QCOMPARE(f.actions.calls, QStringList{action});
+    }
+}
+
+void TestToolbar::buttonsAreNamedForAssistiveTechnology_data()
+{
+    QTest::addColumn<Edition>("edition");
+    QTest::addColumn<QStringList>("names"); // export, saveas, toolprint, toolmin, toolclose
+    QTest::newRow("English") << Edition::English
+                             << QStringList{"Export to CSV", "Save report as text file",
+                                            "Print graph", "Minimise", "Close"};
+    QTest::newRow("German") << Edition::German
+                            << QStringList{"Als CSV exportieren", "Bericht als Textdatei speichern",
+                                           "Graphik drucken", "Minimieren", "Schließen"};
+    QTest::newRow("Turkish") << Edition::Turkish
+                             << QStringList{"CSV olarak dışa aktar",
+                                            "Raporu metin dosyası olarak kaydet", "Grafiği yazdır",
+                                            "Simge durumuna küçült", "Kapat"};
+}
+
+// Names say what a button does, in the edition's language; the tooltips
+// stay the English ones of every edition.
+void TestToolbar::buttonsAreNamedForAssistiveTechnology()
+{
+    QFETCH(Edition, edition);
+    QFETCH(QStringList, names);
+    Fixture f(edition);
+    const QStringList buttons{"export", "saveas", "toolprint", "toolmin", "toolclose"};
+    const QStringList tips{"export to *.xls", " save data as file ", "print data or graph", "mini",
+                           "close"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        PictureButton* button = f.button(buttons[i]);
+        QCOMPARE(button->accessibleName(), names[i]);
+        QCOMPARE(button->toolTip(), tips[i]);
+    }
 }
 
 void TestToolbar::buttonsSitAtEditionPlaces_data()

@@ -6,6 +6,7 @@
 #include "systemserialcontrol.h"
 #include "tableshow.h"
 #include "testclock.h"
+#include "texts.h"
 
 #include <QDir>
 #include <QLabel>
@@ -95,6 +96,8 @@ private slots:
     void keyPicturesSitOverTheirKeys_data();
     void keyPicturesSitOverTheirKeys();
     void panelShowsTheModel();
+    void keysAreNamedAndPressedByKeyboard_data();
+    void keysAreNamedAndPressedByKeyboard();
     void clickWritesOnlyItsCommand();
     void clicksReachTheMeterAsWholeCommands();
     void meterReactionShowsInFollowingFrames();
@@ -211,6 +214,45 @@ void TestTableShow::panelShowsTheModel()
     view.showOffline();
     QCOMPARE(labelOf(panel, DisplayLabel::FIRSTLABEL)->text(), QStringLiteral("OFF"));
     QCOMPARE(labelOf(panel, DisplayLabel::SECONDLABEL)->text(), QStringLiteral("LINE"));
+}
+
+void TestTableShow::keysAreNamedAndPressedByKeyboard_data()
+{
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<int>("name"); // lang::TextId
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("code");
+    QTest::newRow("Setup, Return")
+        << "Image3" << int(lang::TXT_ACC_KEY_SETUP) << int(Qt::Key_Return) << 0x09;
+    QTest::newRow("Unit up, Space")
+        << "Image5" << int(lang::TXT_ACC_KEY_UNIT_UP) << int(Qt::Key_Space) << 0x0A;
+    QTest::newRow("Unit down, Enter")
+        << "Image6" << int(lang::TXT_ACC_KEY_UNIT_DOWN) << int(Qt::Key_Enter) << 0x0B;
+    QTest::newRow("HOLD / ZERO, Space")
+        << "Image1" << int(lang::TXT_ACC_KEY_HOLD_ZERO) << int(Qt::Key_Space) << 0x05;
+    QTest::newRow("FLOW / TEMP, Return")
+        << "Image2" << int(lang::TXT_ACC_KEY_FLOW_TEMP) << int(Qt::Key_Return) << 0x06;
+    QTest::newRow("power, Space") << "Image7" << int(lang::TXT_ACC_KEY_POWER) << int(Qt::Key_Space)
+                                  << 0x0D;
+}
+
+// Each key picture is a button that Tab reaches, named by what it does; Space
+// or Return on it sends its command as a click does.
+void TestTableShow::keysAreNamedAndPressedByKeyboard()
+{
+    QFETCH(QString, picture);
+    QFETCH(int, name);
+    QFETCH(int, key);
+    QFETCH(int, code);
+    QList<std::uint8_t> written;
+    ShownPanel view(QLatin1Char('.'), [&written](std::uint8_t sent) { written << sent; });
+    view.panel.show();
+    KeyPicture* keyPicture = keyOf(view.panel, picture);
+    QCOMPARE(keyPicture->accessibleName(), lang::text(lang::TextId(name)));
+    QCOMPARE(keyPicture->focusPolicy(), Qt::TabFocus);
+    keyPicture->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(keyPicture, Qt::Key(key));
+    QCOMPARE(written, QList<std::uint8_t>{std::uint8_t(code)});
 }
 
 void TestTableShow::clickWritesOnlyItsCommand()

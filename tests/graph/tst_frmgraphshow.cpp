@@ -60,7 +60,13 @@ private slots:
     void stepLeftBrowsesAndNextSampleKeepsPosition();
     void releasingTheThumbAtTheEndResumesFollowing();
     void choosingARangeSetsLabelsAndRedraws();
-    void typedRangeTextChangesNothing();
+    void typedRangeIsTakenOrRefused_data();
+    void typedRangeIsTakenOrRefused();
+    void leavingTheRangeFieldPutsBackTheRangeInForce();
+    void arrowKeysStepFromTheRangeInForce_data();
+    void arrowKeysStepFromTheRangeInForce();
+    void plotAreaPagesByKeys_data();
+    void plotAreaPagesByKeys();
     void printFailureRestoresAndReports_data();
     void printFailureRestoresAndReports();
     void printSendsTheWholeWindow();
@@ -223,7 +229,62 @@ void TestFrmGraphShow::choosingARangeSetsLabelsAndRedraws()
     QCOMPARE(countPixels(rig.window.plotImage(), red), 0);
 }
 
-void TestFrmGraphShow::typedRangeTextChangesNothing()
+void TestFrmGraphShow::typedRangeIsTakenOrRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("fullScale"); // after Return
+    QTest::addColumn<QString>("topLabel");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("an entry") << "10" << 10.0 << "10" << false;
+    QTest::newRow("an entry with blanks") << " 1000 " << 1000.0 << "1000" << false;
+    QTest::newRow("the range in force") << "6000" << 6000.0 << "6000" << false;
+    QTest::newRow("no entry") << "20" << 6000.0 << "6000" << true;
+    QTest::newRow("a number written otherwise") << "6000.0" << 6000.0 << "6000" << true;
+    QTest::newRow("not a number") << "abc" << 6000.0 << "6000" << true;
+    QTest::newRow("empty") << "" << 6000.0 << "6000" << true;
+}
+
+// A typed range is taken with Return when it names an entry; otherwise the
+// range in force comes back into the field and the user is told.
+void TestFrmGraphShow::typedRangeIsTakenOrRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, fullScale);
+    QFETCH(QString, topLabel);
+    QFETCH(bool, refused);
+
+    GraphRig rig;
+    rig.feed(50);
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto* combo = rig.child<QComboBox>("Combo1");
+    const auto type = [combo](const QString& text) {
+        combo->lineEdit()->setFocus();
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+        QTest::keyClicks(combo->lineEdit(), text);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    };
+    // A refusal before does not stay with what follows.
+    type(QStringLiteral("7"));
+    QVERIFY2(combo->accessibleDescription().contains(QLatin1Char('7')),
+             qPrintable(combo->accessibleDescription()));
+    type(typed);
+    QCOMPARE(rig.settings.fullScale, fullScale);
+    QCOMPARE(rig.valueLabels().first(), topLabel);
+    QCOMPARE(combo->currentText(), topLabel);
+    QCOMPARE(combo->count(), 12);
+    // Told what the value is, or why the text was refused.
+    QCOMPARE(combo->accessibleDescription() != lang::text(lang::TXT_ACC_RANGE), refused);
+    if (refused) {
+        QVERIFY(combo->accessibleDescription().contains(typed.trimmed()));
+        QVERIFY(combo->accessibleDescription().contains("6000000"));
+    }
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(graph::GraphView{0, 50}));
+}
+
+// Leaving the field is no choice: the field shows the range in force again.
+void TestFrmGraphShow::leavingTheRangeFieldPutsBackTheRangeInForce()
 {
     GraphRig rig;
     rig.feed(50);
@@ -231,22 +292,76 @@ void TestFrmGraphShow::typedRangeTextChangesNothing()
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
     auto* combo = rig.child<QComboBox>("Combo1");
     const QImage before = rig.window.plotImage();
-    // Typing, pressing Return and leaving the field are not choices, even
-    // when the text is an entry's.
-    for (const char* typed : {"500", "10", "6000"}) {
+    for (const char* typed : {"500", "10"}) {
         combo->lineEdit()->setFocus();
         combo->lineEdit()->selectAll();
         QTest::keyClicks(combo->lineEdit(), typed);
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
         rig.child<QLineEdit>("starttimetext")->setFocus();
-        QVERIFY(!combo->lineEdit()->hasFocus());
         QCOMPARE(combo->currentIndex(), -1);
-        QCOMPARE(combo->currentText(), QString(typed));
+        QCOMPARE(combo->currentText(), QString("6000"));
         QCOMPARE(rig.settings.fullScale, 6000.0);
         QCOMPARE(rig.valueLabels().first(), QString("6000"));
-        QCOMPARE(combo->count(), 12);
     }
     QCOMPARE(rig.window.plotImage(), before);
+}
+
+void TestFrmGraphShow::arrowKeysStepFromTheRangeInForce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("fullScale");
+    QTest::newRow("Down") << int(Qt::Key_Down) << 3000.0;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 60000.0;
+}
+
+// At start no entry is chosen, yet the first arrow key steps from the range
+// in force (6000) to its neighbour, not to the top of the list.
+void TestFrmGraphShow::arrowKeysStepFromTheRangeInForce()
+{
+    QFETCH(int, key);
+    QFETCH(double, fullScale);
+    GraphRig rig;
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto* combo = rig.child<QComboBox>("Combo1");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key(key));
+    QCOMPARE(rig.settings.fullScale, fullScale);
+    QCOMPARE(rig.valueLabels().first(), combo->currentText());
+}
+
+void TestFrmGraphShow::plotAreaPagesByKeys_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("position"); // of 41 at 1000 samples
+    QTest::addColumn<bool>("browsing");
+    QTest::newRow("Left") << QList<int>{Qt::Key_Left} << 40 << true;
+    QTest::newRow("PageUp") << QList<int>{Qt::Key_PageUp} << 31 << true;
+    QTest::newRow("Home") << QList<int>{Qt::Key_Home} << 1 << true;
+    QTest::newRow("Home, PageDown") << QList<int>{Qt::Key_Home, Qt::Key_PageDown} << 11 << true;
+    QTest::newRow("Home, End") << QList<int>{Qt::Key_Home, Qt::Key_End} << 41 << false;
+    QTest::newRow("Right at the end") << QList<int>{Qt::Key_Right} << 41 << false;
+    QTest::newRow("PageUp past the start")
+        << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageUp,
+                      Qt::Key_PageUp}
+        << 1 << true;
+}
+
+// The plot area takes the focus by Tab and moves the view as the scroll bar does.
+void TestFrmGraphShow::plotAreaPagesByKeys()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(int, position);
+    QFETCH(bool, browsing);
+    GraphRig rig;
+    rig.feed(1000);
+    auto* picture = rig.child<QWidget>("Picture1");
+    QVERIFY(picture->focusPolicy() & Qt::TabFocus);
+    for (const int key : keys)
+        QTest::keyClick(picture, Qt::Key(key));
+    QCOMPARE(rig.child<QScrollBar>("HScroll1")->value(), position);
+    QCOMPARE(rig.settings.browsing, browsing);
+    const auto view = graph::chooseView(1000, browsing, position);
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(view));
 }
 
 void TestFrmGraphShow::printFailureRestoresAndReports_data()

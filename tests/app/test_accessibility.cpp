@@ -1,0 +1,323 @@
+// The built program as assistive technology and a keyboard-only user meet
+// it: on a desktop of its own (X server, window manager, D-Bus session with
+// the accessibility bus), fed by the simulated meter, read through AT-SPI and
+// driven by real key presses.
+#include "desktopsession.h"
+#include "simulatedmeter.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <utility>
+
+namespace {
+
+const QString python = QStringLiteral("/usr/bin/python3");
+const QString dumpScript = QStringLiteral(METER_SOURCE_DIR "/tests/app/atspi_dump.py");
+
+// One object of the accessible tree as the dump script prints it.
+struct Accessible
+{
+    int depth = 0;
+    QString role;
+    QString name;
+    QString description;
+    QStringList states;
+    QStringList actions;
+    QStringList relations;
+    QString text;
+
+    bool has(const char* state) const { return states.contains(QLatin1String(state)); }
+    QString toString() const
+    {
+        return QStringLiteral("%1 \"%2\" [%3] actions [%4]")
+            .arg(role, name, states.join(','), actions.join(','));
+    }
+};
+
+QList<Accessible> parseDump(const QByteArray& dump)
+{
+    QList<Accessible> objects;
+    for (const QString& line : QString::fromUtf8(dump).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split('\t');
+        if (f.size() < 8)
+            continue;
+        const auto list = [](const QString& s) { return s.split(',', Qt::SkipEmptyParts); };
+        objects.append({f[0].toInt(), f[1], f[2], f[3], list(f[4]), list(f[5]), list(f[6]), f[7]});
+    }
+    return objects;
+}
+
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void everyControlHasANameARoleAndAnAction();
+    void keyboardAloneExportsEverySample();
+    void cleanup();
+
+private:
+    // Starts the built program on the port with assistive technology listening.
+    void startProgram(QProcess& program, const QString& port);
+    // The program's accessible tree now; empty when it is not on the bus.
+    QList<Accessible> tree() const
+    {
+        QProcess dump;
+        dump.setProcessEnvironment(m_desktop->environment());
+        dump.start(python, {dumpScript, QStringLiteral("meter"), QStringLiteral("20")});
+        dump.waitForFinished(40000);
+        return parseDump(dump.readAllStandardOutput());
+    }
+    // Waits up to timeoutMs for done to hold. (The QTRY macros count their
+    // turns, not the time, and a look at the tree takes most of a second.)
+    template <typename Done> static bool waitFor(Done done, int timeoutMs)
+    {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QTest::qWait(200);
+        }
+        return true;
+    }
+    static const Accessible* find(const QList<Accessible>& objects, const QString& role,
+                                  const QString& name)
+    {
+        for (const Accessible& object : objects)
+            if (object.role == role && object.name == name)
+                return &object;
+        return nullptr;
+    }
+
+    std::unique_ptr<DesktopSession> m_desktop;
+    QTemporaryDir m_dir;
+};
+
+void TestAccessibility::init()
+{
+    const QString missing = DesktopSession::missingTool();
+    if (!missing.isEmpty())
+        QSKIP(
+            qPrintable(missing + QStringLiteral(" is not installed; scripts/test.sh installs it")));
+    if (QStandardPaths::findExecutable(
+            QStringLiteral("at-spi-bus-launcher"),
+            {QStringLiteral("/usr/libexec/at-spi2-core"), QStringLiteral("/usr/libexec")})
+            .isEmpty() ||
+        QProcess::execute(python, {QStringLiteral("-c"), QStringLiteral("import pyatspi")}) != 0)
+        QSKIP("at-spi2-core or python3-pyatspi is not installed; scripts/test.sh installs them");
+    m_desktop = std::make_unique<DesktopSession>();
+    QVERIFY2(m_desktop->start(), qPrintable(m_desktop->error()));
+}
+
+void TestAccessibility::cleanup()
+{
+    m_desktop.reset();
+}
+
+void TestAccessibility::startProgram(QProcess& program, const QString& port)
+{
+    QProcessEnvironment environment = m_desktop->environment();
+    environment.insert(QStringLiteral("METER_PORT"), port);
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"),
+                       m_dir.filePath(QString::fromLatin1(QTest::currentTestFunction())));
+    environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+}
+
+void TestAccessibility::everyControlHasANameARoleAndAnAction()
+{
+    SimulatedMeter meter({"--interval-ms", "200"});
+    QVERIFY(!meter.portName().isEmpty());
+    QProcess program;
+    startProgram(program, meter.portName());
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+
+    // The meter's display reads as one text once frames come.
+    const QString meterDescription = lang::text(lang::TXT_ACC_METER);
+    QList<Accessible> objects;
+    const Accessible* reading = nullptr;
+    const bool read = waitFor(
+        [&] {
+            objects = tree();
+            for (const Accessible& object : objects)
+                if (object.description == meterDescription && object.name.contains("m/s"))
+                    reading = &object;
+            return reading != nullptr;
+        },
+        30000);
+    QVERIFY2(read, "the meter's reading did not come up as one text");
+    QFile artifact(QStringLiteral(METER_ARTIFACTS_DIR "/atspi-tree.txt"));
+    if (artifact.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const Accessible& object : objects)
+            artifact.write((QString(object.depth * 2, ' ') + object.toString() + '\n').toUtf8());
+
+    QVERIFY(find(objects, "frame", lang::text(lang::TXT_MAIN_TITLE)));
+
+    // No control that the keyboard reaches goes without a name, a role that
+    // says what it is, and an action.
+    int focusable = 0;
+    for (const Accessible& object : objects) {
+        if (!object.has("focusable") || !object.has("showing"))
+            continue;
+        ++focusable;
+        QVERIFY2(!object.name.trimmed().isEmpty(), qPrintable(object.toString()));
+        QVERIFY2(object.role != "filler" && object.role != "panel" && object.role != "unknown",
+                 qPrintable(object.toString()));
+        QVERIFY2(!object.actions.isEmpty(), qPrintable(object.toString()));
+    }
+    QVERIFY(focusable >= 11 + 4 + 12 + 5);
+
+    // The pictures that act are buttons that can be pressed.
+    for (const lang::TextId button :
+         {lang::TXT_ACC_KEY_SETUP, lang::TXT_ACC_KEY_UNIT_UP, lang::TXT_ACC_KEY_UNIT_DOWN,
+          lang::TXT_ACC_KEY_HOLD_ZERO, lang::TXT_ACC_KEY_FLOW_TEMP, lang::TXT_ACC_KEY_POWER,
+          lang::TXT_ACC_EXPORT, lang::TXT_ACC_SAVEAS, lang::TXT_ACC_PRINT, lang::TXT_ACC_MINIMISE,
+          lang::TXT_ACC_CLOSE}) {
+        const Accessible* found = find(objects, "push button", lang::text(button));
+        QVERIFY2(found, lang::textIdName(button));
+        QVERIFY2(found->actions.contains("Press"), qPrintable(found->toString()));
+        QVERIFY2(found->has("focusable"), qPrintable(found->toString()));
+    }
+    // Check boxes are labelled by their captions.
+    for (const lang::TextId box : {lang::TXT_ACC_VELOCITY, lang::TXT_ACC_TEMPERATURE,
+                                   lang::TXT_ACC_FLOW, lang::TXT_ACC_AREA}) {
+        const Accessible* found = find(objects, "check box", lang::text(box));
+        QVERIFY2(found, lang::textIdName(box));
+        QVERIFY2(found->relations.contains("labelled by"), qPrintable(found->toString()));
+    }
+    QVERIFY(find(objects, "text",
+                 lang::text(lang::TXT_ACC_FIELD)
+                     .arg(lang::text(lang::TXT_ACC_VELOCITY), lang::text(lang::TXT_ACC_MAXIMUM))));
+    const Accessible* chart = find(objects, "chart", lang::text(lang::TXT_ACC_GRAPH));
+    QVERIFY(chart);
+    QVERIFY2(!chart->description.isEmpty(), qPrintable(chart->toString()));
+
+    // The LCD's labels are no objects of their own: no scattered numbers,
+    // units or hidden annunciators.
+    for (const Accessible& object : objects) {
+        for (const char* word : {"VEL", "HOLD", "*MEAN", "-0.000", "m/s", "X10"})
+            QVERIFY2(object.name != QLatin1String(word), qPrintable(object.toString()));
+    }
+}
+
+void TestAccessibility::keyboardAloneExportsEverySample()
+{
+    constexpr int frames = 25;
+    // The meter starts once the program has opened the port, so that every frame reaches it.
+    SimulatedMeter meter(
+        {"--interval-ms", "100", "--count", QString::number(frames), "--start-delay-ms", "5000"});
+    QVERIFY(!meter.portName().isEmpty());
+    QProcess program;
+    startProgram(program, meter.portName());
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+
+    const QString countName = lang::text(lang::TXT_ACC_COUNT);
+    const auto countShown = [&] {
+        for (const Accessible& object : tree())
+            if (object.role == "text" && object.name == countName)
+                return object.text;
+        return QString();
+    };
+    // The meter has sent all its frames and the program has taken what it
+    // got: the count stays. (On a busy machine the program may open the port
+    // after the first frames; the file must hold what it took.)
+    QVERIFY(waitFor(
+        [&meter] {
+            QFile log(meter.framesLogPath());
+            return log.open(QIODevice::ReadOnly) && log.readAll().count('\n') >= frames;
+        },
+        30000));
+    QString count = countShown();
+    QVERIFY(waitFor(
+        [&] {
+            QTest::qWait(1000);
+            const QString now = countShown();
+            return std::exchange(count, now) == now;
+        },
+        20000));
+    const int samples = count.toInt();
+    QVERIFY2(samples > 0 && samples <= frames, qPrintable(count));
+    if (samples < frames)
+        qInfo("the program took %d of the %d frames sent", samples, frames);
+
+    const QString window = m_desktop
+                               ->xdotool({"search", "--sync", "--onlyvisible", "--name",
+                                          "^" + lang::text(lang::TXT_MAIN_TITLE) + "$"})
+                               .section('\n', 0, 0);
+    QVERIFY(!window.isEmpty());
+    m_desktop->xdotool({"windowactivate", "--sync", window});
+
+    // Tab until EXPORT has the focus, as one who cannot see it would: by
+    // what assistive technology says has the focus.
+    const QString exportName = lang::text(lang::TXT_ACC_EXPORT);
+    const auto focused = [this] {
+        for (const Accessible& object : tree())
+            if (object.has("focused"))
+                return object.name;
+        return QString();
+    };
+    QString now = focused();
+    for (int tab = 0; tab < 20 && now != exportName; ++tab) {
+        m_desktop->xdotool({"key", "Tab"});
+        now = focused();
+    }
+    QCOMPARE(now, exportName);
+
+    // Return opens the Save dialog; a name typed and Return write the file.
+    const QStringList before =
+        m_desktop->xdotool({"search", "--onlyvisible", "--name", "."}).split('\n');
+    m_desktop->xdotool({"key", "Return"});
+    QString dialog;
+    const bool opened = waitFor(
+        [&] {
+            for (const QString& id :
+                 m_desktop->xdotool({"search", "--onlyvisible", "--name", "."}).split('\n'))
+                if (!id.isEmpty() && !before.contains(id) && id != window)
+                    dialog = id;
+            return !dialog.isEmpty();
+        },
+        10000);
+    QVERIFY2(opened, "Return on EXPORT opened no dialog");
+    const QString file = m_dir.filePath(QStringLiteral("keyboard.csv"));
+    m_desktop->xdotool({"windowactivate", "--sync", dialog});
+    m_desktop->xdotool({"type", "--delay", "20", file});
+    m_desktop->xdotool({"key", "Return"});
+    // Written once the dialog has gone and the file holds something.
+    QFile csv(file);
+    const bool written = waitFor(
+        [&] {
+            return csv.exists() && csv.size() > 0 &&
+                   !m_desktop->xdotool({"search", "--onlyvisible", "--name", "."})
+                        .split('\n')
+                        .contains(dialog);
+        },
+        10000);
+    QVERIFY2(written, qPrintable(file + QStringLiteral(" was not written")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
+    // The header, then one line per sample, numbered from 1.
+    QCOMPARE(lines.size(), 1 + samples);
+    for (int k = 1; k <= samples; ++k)
+        QCOMPARE(lines[k].split(',').first().trimmed(), QByteArray::number(k));
+}
+
+QTEST_GUILESS_MAIN(TestAccessibility)
+#include "test_accessibility.moc"
