@@ -166,8 +166,8 @@ private:
 
     void setUp()
     {
-        m_receiver.onFrame = [this](const Bytes& bytes, const meterlink::MeterFrame& frame,
-                                    std::int64_t at) { taken(bytes, frame, at); };
+        m_receiver.onFrame = [this](const Bytes& bytes, const meterlink::MeterReading& reading,
+                                    std::int64_t at) { taken(bytes, reading, at); };
     }
 
     static void putFloat(Bytes& bytes, int offset, float value)
@@ -227,7 +227,7 @@ private:
         return false;
     }
 
-    void taken(const Bytes& bytes, const meterlink::MeterFrame& frame, std::int64_t at)
+    void taken(const Bytes& bytes, const meterlink::MeterReading& reading, std::int64_t at)
     {
         if (!m_failure.empty())
             return;
@@ -251,7 +251,7 @@ private:
         if (m_store.isFull())
             m_store.initialiseStore();
         const int before = m_store.count();
-        m_recording.takeFrame(frame, at);
+        m_recording.takeFrame(reading, at);
         if (m_store.count() != before + 1) {
             fail("dropped valid frame " + std::to_string(k) + when);
             return;
