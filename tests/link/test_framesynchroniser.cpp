@@ -503,7 +503,7 @@ void TestFrameSynchroniser::randomLinesNeverYieldAWrongSample()
             }
             case 4:
                 fault.clear();
-                sent(line.sendNonFiniteFrame(k, now, chunking, std::exchange(resyncAt, -1)));
+                sent(line.sendInvalidFrame(k, now, chunking, std::exchange(resyncAt, -1)));
                 break;
             default: // a whole frame the meter sends twice in one burst
                 fault.insert(fault.end(), fault.begin(), fault.end());
