@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace meterlink {
 namespace {
@@ -15,6 +16,78 @@ float floatAt(const std::uint8_t* bytes, int offset)
     static_assert(sizeof value == sizeof bits, "float is 32 bits");
     std::memcpy(&value, &bits, sizeof value);
     return value;
+}
+
+VelocityUnit velocityUnitOf(std::uint8_t code)
+{
+    switch (code) {
+    case unit::velocityMs:
+        return VelocityUnit::MetresPerSecond;
+    case unit::velocityFtMin:
+        return VelocityUnit::FeetPerMinute;
+    case unit::velocityKmh:
+        return VelocityUnit::KilometresPerHour;
+    case unit::velocityMph:
+        return VelocityUnit::MilesPerHour;
+    case unit::velocityKnots:
+        return VelocityUnit::Knots;
+    default:
+        return VelocityUnit::Unknown;
+    }
+}
+
+FlowUnit flowUnitOf(std::uint8_t code)
+{
+    switch (code) {
+    case unit::flowCmm:
+        return FlowUnit::CubicMetresPerMinute;
+    case unit::flowCfm:
+        return FlowUnit::CubicFeetPerMinute;
+    default:
+        return FlowUnit::Unknown;
+    }
+}
+
+TemperatureUnit temperatureUnitOf(std::uint8_t code)
+{
+    switch (code) {
+    case unit::temperatureC:
+        return TemperatureUnit::Celsius;
+    case unit::temperatureF:
+        return TemperatureUnit::Fahrenheit;
+    default:
+        return TemperatureUnit::Unknown;
+    }
+}
+
+DisplayLine lineOf(float raw, std::uint8_t lineFlags)
+{
+    DisplayLine line;
+    line.value = displayReading(raw, lineFlags);
+    if (isSet(lineFlags, flag::x100))
+        line.multiplier = Multiplier::X100;
+    else if (isSet(lineFlags, flag::x10))
+        line.multiplier = Multiplier::X10;
+    return line;
+}
+
+LowerLine lowerLineOf(std::uint8_t select)
+{
+    switch (select) {
+    case 0:
+        return LowerLine::Temperature;
+    case 1:
+        return LowerLine::Flow;
+    default:
+        return LowerLine::Unchanged;
+    }
+}
+
+// The value cut toward zero to the given decimals, in double precision on
+// the float as it came.
+double cutTo(double value, double scale)
+{
+    return std::trunc(value * scale) / scale;
 }
 
 } // namespace
@@ -55,12 +128,39 @@ float displayReading(float raw, std::uint8_t lineFlags)
     return value;
 }
 
-bool hasFiniteNumbers(const MeterFrame& frame)
+MeterReading readingOf(const MeterFrame& frame)
 {
-    return std::isfinite(frame.velocityValue) && std::isfinite(frame.temperatureValue) &&
-           std::isfinite(frame.flowValue) && std::isfinite(frame.areaValue) &&
-           std::isfinite(displayReading(frame.firstReading, frame.firstFlags)) &&
-           std::isfinite(displayReading(frame.secondReading, frame.secondFlags));
+    MeterReading reading;
+    reading.upper = lineOf(frame.firstReading, frame.firstFlags);
+    reading.lower = lineOf(frame.secondReading, frame.secondFlags);
+    reading.velocityUnit = velocityUnitOf(frame.velocityUnit);
+    reading.flowUnit = flowUnitOf(frame.flowUnit);
+    reading.temperatureUnit = temperatureUnitOf(frame.temperatureUnit);
+    reading.annunciators.hold = isSet(frame.holdFlags, flag::hold);
+    reading.annunciators.max = isSet(frame.firstFlags, flag::max);
+    reading.annunciators.min = isSet(frame.firstFlags, flag::min);
+    reading.mode =
+        isSet(frame.modeFlags, flag::average) ? DisplayMode::Average : DisplayMode::Normal;
+    reading.averaged.velocity = isSet(frame.firstFlags, flag::averageVelocity);
+    reading.averaged.flow = isSet(frame.holdFlags, flag::averageFlow);
+    reading.averaged.temperature = isSet(frame.secondFlags, flag::averageTemperature);
+    reading.lowerLine = lowerLineOf(frame.secondLineSelect);
+
+    const double temperature = double(frame.temperatureValue);
+    reading.channels.velocity = cutTo(double(frame.velocityValue), 1000.0);
+    reading.channels.temperature = cutTo(temperature >= 0.0 ? temperature : 0.0, 10.0);
+    reading.channels.flow = cutTo(double(frame.flowValue), 1000.0);
+    // Area alone is rounded: to hundredths, ties to even, through a 32-bit integer.
+    const double hundredths = std::nearbyint(double(frame.areaValue) * 100.0);
+    const bool areaFits = hundredths >= double(std::numeric_limits<std::int32_t>::min()) &&
+                          hundredths <= double(std::numeric_limits<std::int32_t>::max());
+    if (areaFits)
+        reading.channels.area = double(std::int32_t(hundredths)) / 100.0;
+
+    reading.valid = areaFits && std::isfinite(frame.velocityValue) &&
+                    std::isfinite(frame.temperatureValue) && std::isfinite(frame.flowValue) &&
+                    std::isfinite(reading.upper.value) && std::isfinite(reading.lower.value);
+    return reading;
 }
 
 QByteArray keyCommand(std::uint8_t keyCode)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "meterreading.h"
+
 #include <QByteArray>
 
 #include <array>
@@ -8,7 +10,9 @@
 namespace meterlink {
 
 // One frame as the meter sends it, decoded field by field. The meter sends 40
-// bytes with no marker and no checksum; any 40 bytes decode.
+// bytes with no marker and no checksum; any 40 bytes decode. Its flag bits
+// and unit codes stay inside the link: what leaves it is the frame's
+// MeterReading (readingOf).
 struct MeterFrame
 {
     float firstReading = 0;     // upper display number, before clamping and its X10/X100 divisor
@@ -64,10 +68,9 @@ inline constexpr bool isSet(std::uint8_t byte, std::uint8_t mask)
 MeterFrame decodeMeterFrame(const std::uint8_t* bytes);
 MeterFrame decodeMeterFrame(const QByteArray& bytes); // precondition: size() == frameSize
 
-// Whether every number of the frame is finite: the four channel values and
-// both display readings after their divisors. The meter sends no other; a
-// frame with a NaN or an infinity is garbled.
-bool hasFiniteNumbers(const MeterFrame& frame);
+// What the frame means: the display's numbers, units, annunciators and mode,
+// the channel values as recorded, and whether it is valid at all.
+MeterReading readingOf(const MeterFrame& frame);
 
 // The value the display shows for one raw reading: negative values and NaN
 // become 0, then X10 divides by 10 and X100 by 100, each quotient rounded to

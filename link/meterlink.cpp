@@ -11,7 +11,7 @@ namespace meterlink {
 namespace {
 
 const int metaTypes = [] {
-    qRegisterMetaType<MeterFrame>("meterlink::MeterFrame");
+    qRegisterMetaType<MeterReading>("meterlink::MeterReading");
     qRegisterMetaType<LinkState>("meterlink::LinkState");
     return 0;
 }();
@@ -146,10 +146,10 @@ void MeterLink::timerOfflineTick()
     emit offline();
 }
 
-void MeterLink::frameFromReceiver(const MeterFrame& frame, qint64 wallMs)
+void MeterLink::frameFromReceiver(const MeterReading& reading, qint64 wallMs)
 {
     m_timerOffline.stop();
-    emit frameReceived(frame, wallMs);
+    emit frameReceived(reading, wallMs);
     m_timerOffline.start();
 }
 

@@ -87,7 +87,7 @@ public:
 signals:
     // One whole frame of the meter, in the order received; wallMs is the PC's
     // clock (ms since 1970 UTC) when its last byte came in.
-    void frameReceived(const meterlink::MeterFrame& frame, qint64 wallMs);
+    void frameReceived(const meterlink::MeterReading& reading, qint64 wallMs);
     // No frame for timerOfflineInterval since the last one.
     void offline();
     void stateChanged(meterlink::LinkState state);
@@ -98,7 +98,7 @@ signals:
     void framesUnproven(int total);
 
 private:
-    void frameFromReceiver(const MeterFrame& frame, qint64 wallMs);
+    void frameFromReceiver(const MeterReading& reading, qint64 wallMs);
     void setState(LinkState state);
     void stopReceiver();
 

@@ -181,11 +181,11 @@ void ReceiveLoop::decide(const FrameSynchroniser::Decision& decision)
     switch (decision.action) {
     case FrameSynchroniser::Decision::TakeFrame: {
         Q_ASSERT(m_burst.size() == FrameSynchroniser::frameSize);
-        const MeterFrame frame = decodeMeterFrame(m_burst);
-        if (hasFiniteNumbers(frame))
-            m_listener.frameTaken(m_burst, frame, m_lastByteWall);
+        const MeterReading reading = readingOf(decodeMeterFrame(m_burst));
+        if (reading.valid)
+            m_listener.frameTaken(m_burst, reading, m_lastByteWall);
         else
-            qCDebug(lcLink) << "dropped a frame with numbers that are not finite:"
+            qCDebug(lcLink) << "dropped a frame that does not fit the data model:"
                             << m_burst.toHex();
         break;
     }

@@ -46,9 +46,9 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        // A whole frame with finite numbers, its 40 bytes and what they say;
-        // wallMs is the PC's clock when its last byte was read.
-        virtual void frameTaken(const QByteArray& bytes, const MeterFrame& frame,
+        // A whole valid frame, its 40 bytes and what they mean; wallMs is
+        // the PC's clock when its last byte was read.
+        virtual void frameTaken(const QByteArray& bytes, const MeterReading& reading,
                                 std::int64_t wallMs) = 0;
         // A burst that is no frame was thrown away (it is logged already).
         virtual void burstDiscarded(int bytes, FrameSynchroniser::Reason reason)

@@ -10,9 +10,9 @@ class ReceiverThread::Relay : public ReceiveLoop::Listener
 public:
     explicit Relay(ReceiverThread& thread) : m_thread(thread) {}
 
-    void frameTaken(const QByteArray&, const MeterFrame& frame, std::int64_t wallMs) override
+    void frameTaken(const QByteArray&, const MeterReading& reading, std::int64_t wallMs) override
     {
-        emit m_thread.frameReceived(frame, qint64(wallMs));
+        emit m_thread.frameReceived(reading, qint64(wallMs));
     }
     void framesUnproven(int frames, std::int64_t, std::int64_t) override
     {

@@ -32,7 +32,7 @@ public:
 
 signals:
     // A whole frame; wallMs is the PC's clock when its last byte came in.
-    void frameReceived(const meterlink::MeterFrame& frame, qint64 wallMs);
+    void frameReceived(const meterlink::MeterReading& reading, qint64 wallMs);
     void stateChanged(meterlink::LinkState state);
     // More frames could not be proven whole (FrameSynchroniser): `frames` of them.
     void framesUnproven(int frames);

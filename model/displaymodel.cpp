@@ -2,74 +2,89 @@
 
 #include "numbertext.h"
 
-#include <cstdint>
-
 namespace model {
 namespace {
 
-using meterlink::isSet;
-namespace flag = meterlink::flag;
-namespace unit = meterlink::unit;
+using meterlink::FlowUnit;
+using meterlink::Multiplier;
+using meterlink::TemperatureUnit;
+using meterlink::VelocityUnit;
 
 struct UnitFormat
 {
-    const char* caption = nullptr; // nullptr: the code is not recognised
+    const char* caption = nullptr; // nullptr: the unit is not known
     int decimals = 0;
 };
 
-UnitFormat velocityFormat(std::uint8_t code)
+UnitFormat velocityFormat(VelocityUnit unit)
 {
-    switch (code) {
-    case unit::velocityMs:
+    switch (unit) {
+    case VelocityUnit::MetresPerSecond:
         return {"m/s", 2};
-    case unit::velocityFtMin:
+    case VelocityUnit::FeetPerMinute:
         return {"ft/min", 0};
-    case unit::velocityKmh:
+    case VelocityUnit::KilometresPerHour:
         return {"km/h", 1};
-    case unit::velocityMph:
+    case VelocityUnit::MilesPerHour:
         return {"MPH", 1};
-    case unit::velocityKnots:
+    case VelocityUnit::Knots:
         return {"knots", 1};
-    default:
-        return {};
+    case VelocityUnit::Unknown:
+        break;
     }
+    return {};
 }
 
-const char* flowCaption(std::uint8_t code)
+const char* flowCaption(FlowUnit unit)
 {
-    switch (code) {
-    case unit::flowCmm:
+    switch (unit) {
+    case FlowUnit::CubicMetresPerMinute:
         return "CMM";
-    case unit::flowCfm:
+    case FlowUnit::CubicFeetPerMinute:
         return "CFM";
-    default:
-        return nullptr;
+    case FlowUnit::Unknown:
+        break;
     }
+    return nullptr;
 }
 
-const char* temperatureCaption(std::uint8_t code)
+const char* temperatureCaption(TemperatureUnit unit)
 {
-    switch (code) {
-    case unit::temperatureC:
+    switch (unit) {
+    case TemperatureUnit::Celsius:
         return "C";
-    case unit::temperatureF:
+    case TemperatureUnit::Fahrenheit:
         return "F";
-    default:
-        return nullptr;
+    case TemperatureUnit::Unknown:
+        break;
     }
+    return nullptr;
 }
 
 constexpr int temperatureDecimals = 1;
 
 // The multiplier annunciator of one display line.
-QString multiplierCaption(std::uint8_t lineFlags)
+QString multiplierCaption(Multiplier multiplier)
 {
-    QString caption = QStringLiteral(" ");
-    if (isSet(lineFlags, flag::x10))
-        caption = QStringLiteral("X10");
-    if (isSet(lineFlags, flag::x100))
-        caption = QStringLiteral("X100");
-    return caption;
+    switch (multiplier) {
+    case Multiplier::X10:
+        return QStringLiteral("X10");
+    case Multiplier::X100:
+        return QStringLiteral("X100");
+    case Multiplier::None:
+        break;
+    }
+    return QStringLiteral(" ");
+}
+
+// The MAX / MIN annunciator: MIN when both are lit.
+QString maxMinCaption(const meterlink::Annunciators& annunciators)
+{
+    if (annunciators.min)
+        return QStringLiteral("MIN");
+    if (annunciators.max)
+        return QStringLiteral("MAX");
+    return QStringLiteral(" ");
 }
 
 } // namespace
@@ -129,90 +144,95 @@ QString DisplayModel::flowText(float value) const
     return truncatedText(value, decimals, m_separator);
 }
 
-void DisplayModel::showFrame(const meterlink::MeterFrame& frame)
+void DisplayModel::showFrame(const meterlink::MeterReading& reading)
 {
     using L = DisplayLabel;
-    const float upper = meterlink::displayReading(frame.firstReading, frame.firstFlags);
-    const float lower = meterlink::displayReading(frame.secondReading, frame.secondFlags);
+    setVisible(L::Label_HOLD, reading.annunciators.hold);
+    setCaption(L::Label_MAXMIN, maxMinCaption(reading.annunciators));
+    setCaption(L::Label_X, multiplierCaption(reading.upper.multiplier));
+    setCaption(L::Label_XX, multiplierCaption(reading.lower.multiplier));
+    if (reading.mode == meterlink::DisplayMode::Average)
+        showAverage(reading);
+    else
+        showNormal(reading);
+}
 
-    setVisible(L::Label_HOLD, isSet(frame.holdFlags, flag::hold));
-
-    const bool max = isSet(frame.firstFlags, flag::max);
-    const bool min = isSet(frame.firstFlags, flag::min);
-    if (!max && !min) {
-        setCaption(L::Label_MAXMIN, QStringLiteral(" "));
-    } else {
-        if (max)
-            setCaption(L::Label_MAXMIN, QStringLiteral("MAX"));
-        if (min)
-            setCaption(L::Label_MAXMIN, QStringLiteral("MIN"));
+// Both lines show the averaged quantity; each one marked is shown in turn, so
+// the last decides.
+void DisplayModel::showAverage(const meterlink::MeterReading& reading)
+{
+    using L = DisplayLabel;
+    const float upper = reading.upper.value;
+    const float lower = reading.lower.value;
+    setVisible(L::Label_MEAN, true);
+    setVisible(L::Label_VEL, false);
+    if (reading.averaged.velocity) {
+        setCaption(L::Label_FUN, QStringLiteral("VEL"));
+        setVisible(L::Label_VEL_UNIT, true);
+        setVisible(L::Label_TEMP_UNIT, false);
+        setVisible(L::Label_FLOW_UNIT, false);
+        const UnitFormat velocity = velocityFormat(reading.velocityUnit);
+        if (velocity.caption) {
+            setCaption(L::Label_VEL_UNIT, QString::fromLatin1(velocity.caption));
+            setCaption(L::FIRSTLABEL, truncatedText(upper, velocity.decimals, m_separator));
+            setCaption(L::SECONDLABEL, truncatedText(lower, velocity.decimals, m_separator));
+        }
     }
-
-    setCaption(L::Label_X, multiplierCaption(frame.firstFlags));
-    setCaption(L::Label_XX, multiplierCaption(frame.secondFlags));
-
-    const UnitFormat velocity = velocityFormat(frame.velocityUnit);
-    const char* const flowUnit = flowCaption(frame.flowUnit);
-    const char* const temperatureUnit = temperatureCaption(frame.temperatureUnit);
-
-    if (isSet(frame.modeFlags, flag::average)) {
-        setVisible(L::Label_MEAN, true);
-        setVisible(L::Label_VEL, false);
-        if (isSet(frame.firstFlags, flag::averageVelocity)) {
-            setCaption(L::Label_FUN, QStringLiteral("VEL"));
-            setVisible(L::Label_VEL_UNIT, true);
-            setVisible(L::Label_TEMP_UNIT, false);
-            setVisible(L::Label_FLOW_UNIT, false);
-            if (velocity.caption) {
-                setCaption(L::Label_VEL_UNIT, QString::fromLatin1(velocity.caption));
-                setCaption(L::FIRSTLABEL, truncatedText(upper, velocity.decimals, m_separator));
-                setCaption(L::SECONDLABEL, truncatedText(lower, velocity.decimals, m_separator));
-            }
-        }
-        if (isSet(frame.holdFlags, flag::averageFlow)) {
-            setCaption(L::Label_FUN, QStringLiteral("FLOW"));
-            setVisible(L::Label_VEL_UNIT, false);
-            setVisible(L::Label_TEMP_UNIT, false);
-            setVisible(L::Label_FLOW_UNIT, true);
-            if (flowUnit)
-                setCaption(L::Label_FLOW_UNIT, QString::fromLatin1(flowUnit));
-            setCaption(L::SECONDLABEL, flowText(lower));
-            setCaption(L::FIRSTLABEL, flowText(upper));
-        }
-        if (isSet(frame.secondFlags, flag::averageTemperature)) {
-            setCaption(L::Label_FUN, QStringLiteral("TEMP"));
-            setVisible(L::Label_VEL_UNIT, false);
-            setVisible(L::Label_TEMP_UNIT, true);
-            setVisible(L::Label_FLOW_UNIT, false);
-            if (temperatureUnit)
-                setCaption(L::Label_TEMP_UNIT, QString::fromLatin1(temperatureUnit));
-            setCaption(L::FIRSTLABEL, truncatedText(upper, temperatureDecimals, m_separator));
-            setCaption(L::SECONDLABEL, truncatedText(lower, temperatureDecimals, m_separator));
-        }
-        return;
+    if (reading.averaged.flow) {
+        setCaption(L::Label_FUN, QStringLiteral("FLOW"));
+        setVisible(L::Label_VEL_UNIT, false);
+        setVisible(L::Label_TEMP_UNIT, false);
+        setVisible(L::Label_FLOW_UNIT, true);
+        if (const char* unit = flowCaption(reading.flowUnit))
+            setCaption(L::Label_FLOW_UNIT, QString::fromLatin1(unit));
+        setCaption(L::SECONDLABEL, flowText(lower));
+        setCaption(L::FIRSTLABEL, flowText(upper));
     }
+    if (reading.averaged.temperature) {
+        setCaption(L::Label_FUN, QStringLiteral("TEMP"));
+        setVisible(L::Label_VEL_UNIT, false);
+        setVisible(L::Label_TEMP_UNIT, true);
+        setVisible(L::Label_FLOW_UNIT, false);
+        if (const char* unit = temperatureCaption(reading.temperatureUnit))
+            setCaption(L::Label_TEMP_UNIT, QString::fromLatin1(unit));
+        setCaption(L::FIRSTLABEL, truncatedText(upper, temperatureDecimals, m_separator));
+        setCaption(L::SECONDLABEL, truncatedText(lower, temperatureDecimals, m_separator));
+    }
+}
 
+// The velocity above, the selected quantity below.
+void DisplayModel::showNormal(const meterlink::MeterReading& reading)
+{
+    using L = DisplayLabel;
     setVisible(L::Label_MEAN, false);
     setVisible(L::Label_VEL, true);
     setVisible(L::Label_VEL_UNIT, true);
+    const UnitFormat velocity = velocityFormat(reading.velocityUnit);
     if (velocity.caption) {
         setCaption(L::Label_VEL_UNIT, QString::fromLatin1(velocity.caption));
-        setCaption(L::FIRSTLABEL, truncatedText(upper, velocity.decimals, m_separator));
+        setCaption(L::FIRSTLABEL,
+                   truncatedText(reading.upper.value, velocity.decimals, m_separator));
     }
-    if (frame.secondLineSelect == 0) {
+    switch (reading.lowerLine) {
+    case meterlink::LowerLine::Temperature:
         setCaption(L::Label_FUN, QStringLiteral("TEMP"));
         setVisible(L::Label_TEMP_UNIT, true);
         setVisible(L::Label_FLOW_UNIT, false);
-        if (temperatureUnit)
-            setCaption(L::Label_TEMP_UNIT, QString::fromLatin1(temperatureUnit));
-        setCaption(L::SECONDLABEL, truncatedText(lower, temperatureDecimals, m_separator));
-    } else if (frame.secondLineSelect == 1) {
+        if (const char* unit = temperatureCaption(reading.temperatureUnit))
+            setCaption(L::Label_TEMP_UNIT, QString::fromLatin1(unit));
+        setCaption(L::SECONDLABEL,
+                   truncatedText(reading.lower.value, temperatureDecimals, m_separator));
+        break;
+    case meterlink::LowerLine::Flow:
         setCaption(L::Label_FUN, QStringLiteral("FLOW"));
         setVisible(L::Label_TEMP_UNIT, false);
         setVisible(L::Label_FLOW_UNIT, true);
-        if (flowUnit)
-            setCaption(L::Label_FLOW_UNIT, QString::fromLatin1(flowUnit));
-        setCaption(L::SECONDLABEL, flowText(lower));
+        if (const char* unit = flowCaption(reading.flowUnit))
+            setCaption(L::Label_FLOW_UNIT, QString::fromLatin1(unit));
+        setCaption(L::SECONDLABEL, flowText(reading.lower.value));
+        break;
+    case meterlink::LowerLine::Unchanged:
+        break;
     }
 }
 

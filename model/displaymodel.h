@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meterframe.h"
+#include "meterreading.h"
 
 #include <QChar>
 #include <QString>
@@ -45,9 +45,9 @@ public:
     explicit DisplayModel(QChar decimalSeparator);
 
     // Called once for every accepted frame, before the store records it.
-    // Labels that the frame's unknown unit codes or line selection do not
+    // Labels that the reading's unknown units or lower-line selection do not
     // reach keep their state.
-    void showFrame(const meterlink::MeterFrame& frame);
+    void showFrame(const meterlink::MeterReading& reading);
 
     // Called by the off-line watchdog: "OFF" "LINE" in place of the numbers;
     // every other label keeps its state.
@@ -61,6 +61,8 @@ private:
     LabelState& at(DisplayLabel which);
     void setCaption(DisplayLabel which, const QString& caption);
     void setVisible(DisplayLabel which, bool visible);
+    void showAverage(const meterlink::MeterReading& reading);
+    void showNormal(const meterlink::MeterReading& reading);
     QString flowText(float value) const;
 
     QChar m_separator;

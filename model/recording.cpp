@@ -1,6 +1,5 @@
 #include "recording.h"
 
-#include "linklog.h"
 #include "samplestore.h"
 
 namespace model {
@@ -10,19 +9,14 @@ Recording::Recording(SampleStore& store, QChar decimalSeparator, QObject* parent
 {
 }
 
-void Recording::takeFrame(const meterlink::MeterFrame& frame, qint64 arrivedAtMs)
+void Recording::takeFrame(const meterlink::MeterReading& reading, qint64 arrivedAtMs)
 {
+    Q_ASSERT(reading.valid);
     if (m_store.isFull())
         return;
-    if (!fitsDataModel(frame)) {
-        qCDebug(lcLink) << "dropped a frame that does not fit the data model: velocity"
-                        << frame.velocityValue << "temperature" << frame.temperatureValue << "flow"
-                        << frame.flowValue << "area" << frame.areaValue;
-        return;
-    }
-    m_display.showFrame(frame);
-    emit frameShown(frame);
-    m_store.appendSample(frame, arrivedAtMs);
+    m_display.showFrame(reading);
+    emit frameShown(reading);
+    m_store.appendSample(reading.channels, arrivedAtMs);
     m_status.showExtremes(m_store);
     emit sampleAppended(m_store.count());
     if (m_store.isFull())

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "displaymodel.h"
-#include "meterframe.h"
+#include "meterreading.h"
 #include "statusmodel.h"
 
 #include <QChar>
@@ -11,13 +11,13 @@ namespace model {
 
 class SampleStore;
 
-// Records the frames the link receives. Each frame that fits the data model
-// is shown, stored as a sample, and its effects announced in this order: the
-// display model shows the frame (frameShown), the store appends the sample,
-// the status model takes the new extremes, then the panels follow
-// (sampleAppended: the status strip, then the graph). The store's only writer
-// while the program records; it keeps the display and status models current
-// for the panels that show them.
+// Records the frames the link receives. Each frame is shown, stored as a
+// sample, and its effects announced in this order: the display model shows
+// the frame (frameShown), the store appends the sample, the status model
+// takes the new extremes, then the panels follow (sampleAppended: the status
+// strip, then the graph). The store's only writer while the program records;
+// it keeps the display and status models current for the panels that show
+// them.
 class Recording : public QObject
 {
     Q_OBJECT
@@ -33,9 +33,8 @@ public:
 
     // One frame from the link; arrivedAtMs is the PC's clock when it came in
     // (ms since 1970 UTC), which becomes the sample's date and time; -1: now.
-    // Dropped when it does not fit the data model, and ignored once the
-    // store is full.
-    void takeFrame(const meterlink::MeterFrame& frame, qint64 arrivedAtMs = -1);
+    // The link hands over valid frames alone. Ignored once the store is full.
+    void takeFrame(const meterlink::MeterReading& reading, qint64 arrivedAtMs = -1);
 
     // No frame came for a while: the display shows "OFF" "LINE".
     void showOffline();
@@ -52,7 +51,7 @@ public:
 
 signals:
     // The display model shows the frame; the store does not hold it yet.
-    void frameShown(const meterlink::MeterFrame& frame);
+    void frameShown(const meterlink::MeterReading& reading);
     // The display model shows the meter off line.
     void offlineShown();
     // The store holds `count` samples, the newest just appended; the status

@@ -1,28 +1,11 @@
 #include "samplestore.h"
 
 #include "clock.h"
-#include "numbertext.h"
-
-#include <cmath>
-#include <limits>
 
 namespace model {
 namespace {
 
 constexpr std::size_t typicalTextLength = 12;
-
-// Hundredths, rounded to nearest with ties to even, as a 32-bit integer.
-std::int32_t areaHundredths(float area)
-{
-    return std::int32_t(std::nearbyint(double(area) * 100.0));
-}
-
-bool areaFits(float area)
-{
-    const double hundredfold = std::nearbyint(double(area) * 100.0);
-    return hundredfold >= double(std::numeric_limits<std::int32_t>::min()) &&
-           hundredfold <= double(std::numeric_limits<std::int32_t>::max());
-}
 
 } // namespace
 
@@ -44,15 +27,10 @@ void SampleStore::initialiseStore()
     m_lastTime = {};
 }
 
-void SampleStore::appendSample(const meterlink::MeterFrame& frame, qint64 arrivedAtMs)
+void SampleStore::appendSample(const meterlink::ChannelValues& channels, qint64 arrivedAtMs)
 {
-    std::array<double, channelCount> values{};
-    const double temperatureRaw = double(frame.temperatureValue);
-    values[velocity] = truncatedValue(double(frame.velocityValue), 3);
-    values[temperature] = truncatedValue(temperatureRaw >= 0.0 ? temperatureRaw : 0.0, 1);
-    values[flow] = truncatedValue(double(frame.flowValue), 3);
-    values[area] = double(areaHundredths(frame.areaValue)) / 100.0;
-
+    const std::array<double, channelCount> values{channels.velocity, channels.temperature,
+                                                  channels.flow, channels.area};
     if (arrivedAtMs < 0) {
         const QString date = m_clock.dateText();
         addRecord(values, date, m_clock.timeText());
@@ -143,11 +121,6 @@ QString SampleStore::unit(Channel channel)
         return QStringLiteral("m2");
     }
     return QString();
-}
-
-bool fitsDataModel(const meterlink::MeterFrame& frame)
-{
-    return meterlink::hasFiniteNumbers(frame) && areaFits(frame.areaValue);
 }
 
 } // namespace model

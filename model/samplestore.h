@@ -1,6 +1,6 @@
 #pragma once
 
-#include "meterframe.h"
+#include "meterreading.h"
 
 #include <QString>
 #include <QStringView>
@@ -45,12 +45,12 @@ public:
     // keep their (meaningless) values until the first record sets them.
     void initialiseStore();
 
-    // Adds one record built from a decoded frame and updates the extremes.
-    // The record's date and time are those of arrivedAtMs, the PC's clock
-    // when the frame came in (ms since 1970 UTC); -1 stamps it with the
-    // clock's current texts.
-    // Precondition: !isFull() and the frame fits the data model (fitsDataModel).
-    void appendSample(const meterlink::MeterFrame& frame, qint64 arrivedAtMs = -1);
+    // Adds one record of a valid frame's channel values, ready as recorded,
+    // and updates the extremes. The record's date and time are those of
+    // arrivedAtMs, the PC's clock when the frame came in (ms since 1970 UTC);
+    // -1 stamps it with the clock's current texts.
+    // Precondition: !isFull().
+    void appendSample(const meterlink::ChannelValues& channels, qint64 arrivedAtMs = -1);
 
     // Adds one record exactly as given: the values and the date and time
     // texts are kept unchanged, the record number is count() + 1, and the
@@ -109,10 +109,5 @@ private:
     std::array<double, channelCount> m_maxValue{};
     std::array<double, channelCount> m_minValue{};
 };
-
-// Whether a frame can be shown and stored: finite numbers (hasFiniteNumbers)
-// and an area whose hundredfold fits a 32-bit integer. A frame outside this is
-// dropped.
-bool fitsDataModel(const meterlink::MeterFrame& frame);
 
 } // namespace model

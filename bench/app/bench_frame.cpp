@@ -37,15 +37,15 @@ public:
 // with noise in the last digit, the temperature near 21.5 C, the flow of a
 // 0.38 m2 duct; so the numbers on the display change with nearly every frame
 // and the extremes now and then.
-std::vector<meterlink::MeterFrame> meterFrames()
+std::vector<meterlink::MeterReading> meterFrames()
 {
-    std::vector<meterlink::MeterFrame> frames(997);
+    std::vector<meterlink::MeterReading> frames(997);
     for (std::size_t k = 0; k < frames.size(); ++k) {
         const double t = double(k) / 40.0;
         const float velocity =
             float(std::round((5.0 + 3.0 * std::sin(t) + 0.03 * double(k * 7 % 5)) * 100) / 100);
         const float temperature = float(std::round((21.5 + 0.3 * std::sin(t / 3)) * 10) / 10);
-        meterlink::MeterFrame& frame = frames[k];
+        meterlink::MeterFrame frame;
         frame.firstReading = velocity;
         frame.secondReading = temperature;
         frame.velocityValue = velocity;
@@ -55,6 +55,7 @@ std::vector<meterlink::MeterFrame> meterFrames()
         frame.velocityUnit = meterlink::unit::velocityMs;
         frame.flowUnit = meterlink::unit::flowCmm;
         frame.temperatureUnit = meterlink::unit::temperatureC;
+        frames[k] = meterlink::readingOf(frame);
     }
     return frames;
 }
@@ -84,11 +85,12 @@ struct Program
 // filled to N again outside the timing.
 constexpr int batch = 500;
 
-void fillTo(model::SampleStore& store, const std::vector<meterlink::MeterFrame>& frames, int count)
+void fillTo(model::SampleStore& store, const std::vector<meterlink::MeterReading>& frames,
+            int count)
 {
     store.initialiseStore();
     for (int k = 0; k < count; ++k)
-        store.appendSample(frames[std::size_t(k) % frames.size()]);
+        store.appendSample(frames[std::size_t(k) % frames.size()].channels);
 }
 
 // Arg: N, the samples stored when a batch begins. 49500 is the store's last
@@ -96,7 +98,7 @@ void fillTo(model::SampleStore& store, const std::vector<meterlink::MeterFrame>&
 void framePath(benchmark::State& state)
 {
     const int stored = int(state.range(0));
-    const std::vector<meterlink::MeterFrame> frames = meterFrames();
+    const std::vector<meterlink::MeterReading> frames = meterFrames();
     Program program;
     fillTo(program.store, frames, stored);
     QApplication::processEvents();
@@ -107,8 +109,7 @@ void framePath(benchmark::State& state)
             fillTo(program.store, frames, stored);
             state.ResumeTiming();
         }
-        const meterlink::MeterFrame& frame = frames[next++ % frames.size()];
-        program.recording.takeFrame(frame);
+        program.recording.takeFrame(frames[next++ % frames.size()]);
         QApplication::processEvents();
     }
 }

@@ -24,14 +24,14 @@
 namespace {
 
 // A sample with the digits the meter's readings have.
-meterlink::MeterFrame frame(int k)
+meterlink::ChannelValues frame(int k)
 {
     meterlink::MeterFrame frame;
     frame.velocityValue = 0.001f * float(k % 30000);
     frame.temperatureValue = 18.5f + 0.1f * float(k % 100);
     frame.flowValue = 12.345f + 0.017f * float(k % 5000);
     frame.areaValue = 0.38f;
-    return frame;
+    return meterlink::readingOf(frame).channels;
 }
 
 class YesToRecovery : public MessageSink, public YesNoQuestion

@@ -252,8 +252,9 @@ struct Program
     explicit Program(const QString& dataFolder)
         : guard(store, dataFolder, format, quiet, quiet, disk)
     {
-        QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
-                         [this](const meterlink::MeterFrame&, qint64 wallMs) { readMs = wallMs; });
+        QObject::connect(
+            &link, &meterlink::MeterLink::frameReceived, &recording,
+            [this](const meterlink::MeterReading&, qint64 wallMs) { readMs = wallMs; });
         QObject::connect(&recording, &model::Recording::sampleAppended, &recording,
                          [this](int count) {
                              if (count != int(appendedUs.size()) + 1)

@@ -6,6 +6,7 @@
 #include "graphplotter.h"
 #include "graphprinter.h"
 #include "messagesink.h"
+#include "meterframe.h"
 #include "noprinter.h"
 #include "samplestore.h"
 
@@ -45,7 +46,7 @@ void fill(model::SampleStore& store, int count)
         frame.temperatureValue = float(1500 + 1000 * std::cos(t));
         frame.flowValue = float(4500 + 800 * std::sin(2 * t));
         frame.areaValue = float(2000 + 50 * (k % 40));
-        store.appendSample(frame);
+        store.appendSample(meterlink::readingOf(frame).channels);
     }
 }
 

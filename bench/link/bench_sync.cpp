@@ -18,7 +18,7 @@ void synchroniseFrames(benchmark::State& state)
     std::int64_t taken = 0;
     for (auto _ : state) {
         ReceiverSim receiver;
-        receiver.onFrame = [&taken](const ReceiverSim::Bytes&, const meterlink::MeterFrame&,
+        receiver.onFrame = [&taken](const ReceiverSim::Bytes&, const meterlink::MeterReading&,
                                     std::int64_t) { ++taken; };
         std::int64_t now = 100;
         for (int k = 0; k < frames; ++k) {

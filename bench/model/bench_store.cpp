@@ -30,19 +30,21 @@ void decodeAndAppend(benchmark::State& state)
     store.initialiseStore();
     const QByteArray bytes = frameBytes();
     const int fill = int(state.range(0));
-    const meterlink::MeterFrame frame = meterlink::decodeMeterFrame(bytes);
+    const meterlink::ChannelValues values =
+        meterlink::readingOf(meterlink::decodeMeterFrame(bytes)).channels;
     for (int k = 0; k < fill; ++k)
-        store.appendSample(frame);
+        store.appendSample(values);
     for (auto _ : state) {
-        const meterlink::MeterFrame decoded = meterlink::decodeMeterFrame(bytes);
-        if (model::fitsDataModel(decoded))
-            store.appendSample(decoded);
+        const meterlink::MeterReading decoded =
+            meterlink::readingOf(meterlink::decodeMeterFrame(bytes));
+        if (decoded.valid)
+            store.appendSample(decoded.channels);
         if (store.count() > fill + 1000) {
             // Keep the fill level: refill outside the timing.
             state.PauseTiming();
             store.initialiseStore();
             for (int k = 0; k < fill; ++k)
-                store.appendSample(frame);
+                store.appendSample(values);
             state.ResumeTiming();
         }
     }
@@ -63,7 +65,7 @@ void fullStoreMemory(benchmark::State& state)
         auto* store = new model::SampleStore(clock);
         store->initialiseStore();
         for (int k = 0; k < model::SampleStore::capacity; ++k)
-            store->appendSample(meterlink::decodeMeterFrame(bytes));
+            store->appendSample(meterlink::readingOf(meterlink::decodeMeterFrame(bytes)).channels);
         const std::size_t after = mallinfo2().uordblks;
         state.counters["store_MB"] = double(after - before) / 1e6;
         delete store;

@@ -2,6 +2,7 @@
 #include "clock.h"
 #include "csvexport.h"
 #include "fixeddialog.h"
+#include "meterframe.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "savedialog.h"
@@ -36,7 +37,7 @@ const model::SampleStore& fullStore()
             frame.temperatureValue = 18.5f + 0.1f * float(k % 100);
             frame.flowValue = 12.345f + 0.017f * float(k % 5000);
             frame.areaValue = 0.38f;
-            filled.appendSample(frame);
+            filled.appendSample(meterlink::readingOf(frame).channels);
         }
         return filled;
     }();

@@ -47,13 +47,13 @@ struct EditionWindow
                 output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')}});
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;
-            const meterlink::MeterFrame frame =
+            const meterlink::MeterReading reading =
                 FrameBuilder()
                     .channels(4.0f + 2.0f * std::sin(t), 22.0f, 60.0f + 20.0f * std::cos(t), 0.38f)
                     .byteAt(26, 0x81)
                     .byteAt(29, 0x81)
-                    .frame();
-            recording.takeFrame(frame);
+                    .reading();
+            recording.takeFrame(reading);
         }
     }
     TestClock clock;

@@ -80,12 +80,11 @@ struct Window
     Window() { store.initialiseStore(); }
     void append(float velocity)
     {
-        const meterlink::MeterFrame frame = FrameBuilder()
-                                                .channels(velocity, 21.5f, 4.5f, 0.12f)
-                                                .floatAt(2, velocity)
-                                                .byteAt(26, 0x81)
-                                                .frame();
-        recording.takeFrame(frame);
+        recording.takeFrame(FrameBuilder()
+                                .channels(velocity, 21.5f, 4.5f, 0.12f)
+                                .floatAt(2, velocity)
+                                .byteAt(26, 0x81)
+                                .reading());
     }
 
     PtyPair line;
@@ -295,9 +294,9 @@ void TestMainForm::checkBoxRemovesAndRestoresItsTraceAtOnce()
 void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
 {
     Window window;
-    const meterlink::MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    const meterlink::ChannelValues values = FrameBuilder().channels(1, 2, 3, 4).reading().channels;
     for (int k = 1; k < model::SampleStore::capacity; ++k)
-        window.store.appendSample(frame);
+        window.store.appendSample(values);
     auto* notice = window.form.findChild<QLabel*>(QStringLiteral("LabelStoreFull"));
     QVERIFY(notice);
     QVERIFY(notice->isHidden());

@@ -3,6 +3,7 @@
 // built program ended by the signals of a logout, a closed terminal and Ctrl+C,
 // and the built program fed every fault of the meter's line.
 #include "encodedlinefile.h"
+#include "meterframe.h"
 #include "recordingguard.h"
 #include "recoveredrecording.h"
 #include "samplereport.h"
@@ -243,7 +244,7 @@ void TestRecordingRun::killedRecordingComesBackWhole()
     store.initialiseStore();
     const QList<QByteArray> frames = storedFrames + secondFrames;
     for (const QByteArray& frame : frames)
-        store.appendSample(meterlink::decodeMeterFrame(frame));
+        store.appendSample(meterlink::readingOf(meterlink::decodeMeterFrame(frame)).channels);
     const QString reference = dir.filePath(QStringLiteral("reference.txt"));
     output::EncodedLineFile file(output::CodePage::windows1252);
     QVERIFY(file.open(reference));

@@ -84,11 +84,11 @@ QByteArray exportBytes(const model::SampleStore& store, const QString& path)
     return file.commit() ? readAll(path) : QByteArray();
 }
 
-meterlink::MeterFrame frameOf(int k)
+meterlink::MeterReading frameOf(int k)
 {
     return FrameBuilder()
         .channels(0.5f + 0.001f * float(k % 9000), 20.0f + 0.1f * float(k % 50), 3.25f, 0.38f)
-        .frame();
+        .reading();
 }
 
 // The recovery file a run that recorded `samples` samples left behind.
@@ -101,7 +101,7 @@ QByteArray recordingBytes(int samples, const QString& folder)
         clock.time = QStringLiteral("10:%1:%2 AM")
                          .arg(k / 60 % 60, 2, 10, QLatin1Char('0'))
                          .arg(k % 60, 2, 10, QLatin1Char('0'));
-        store.appendSample(frameOf(k));
+        store.appendSample(frameOf(k).channels);
     }
     return exportBytes(store, QDir(folder).filePath(QStringLiteral("left-behind.csv")));
 }

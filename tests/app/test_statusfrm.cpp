@@ -55,7 +55,7 @@ struct Panel
     // A sample appended, as the recording follows it.
     void append(const Channels& c)
     {
-        store.appendSample(FrameBuilder().channels(c[0], c[1], c[2], c[3]).frame());
+        store.appendSample(FrameBuilder().channels(c[0], c[1], c[2], c[3]).reading().channels);
         status.showExtremes(store);
         frm->showExtremes();
     }

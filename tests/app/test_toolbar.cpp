@@ -56,7 +56,8 @@ struct Fixture
     explicit Fixture(Edition edition, int samples = 0)
     {
         for (int k = 0; k < samples; ++k)
-            store.appendSample(FrameBuilder().channels(1.5f, 21.0f, 0.75f, 0.5f).frame());
+            store.appendSample(
+                FrameBuilder().channels(1.5f, 21.0f, 0.75f, 0.5f).reading().channels);
         toolbar = std::make_unique<Toolbar>(store, actions, mainWindowWidth, edition);
         toolbar->move(40, 40);
         toolbar->show();

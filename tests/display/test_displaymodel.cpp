@@ -1,4 +1,5 @@
 #include "displaymodel.h"
+#include "meterframe.h"
 
 #include <QtTest>
 
@@ -11,7 +12,8 @@ namespace flag = meterlink::flag;
 namespace unit = meterlink::unit;
 using L = DisplayLabel;
 
-// One step fed to the model: a frame, or the watchdog's off-line call (nullopt).
+// One step fed to the model: a frame, shown as the link reads it, or the
+// watchdog's off-line call (nullopt).
 using Step = std::optional<MeterFrame>;
 using Steps = QList<Step>;
 using Captions = QList<QPair<DisplayLabel, QString>>;
@@ -292,7 +294,7 @@ void TestDisplayModel::showFrame()
     DisplayModel display(separator.at(0));
     for (const Step& step : steps) {
         if (step)
-            display.showFrame(*step);
+            display.showFrame(meterlink::readingOf(*step));
         else
             display.showOffline();
     }
@@ -307,7 +309,8 @@ void TestDisplayModel::showFrame()
 void TestDisplayModel::offlineKeepsEveryOtherLabel()
 {
     DisplayModel display(QLatin1Char('.'));
-    display.showFrame(Frame().average(false, true, false).hold().firstFlags(flag::x10).f);
+    display.showFrame(
+        meterlink::readingOf(Frame().average(false, true, false).hold().firstFlags(flag::x10).f));
     QList<model::LabelState> before;
     for (int i = 0; i < model::displayLabelCount; ++i)
         before << display.label(DisplayLabel(i));

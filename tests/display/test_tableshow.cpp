@@ -29,7 +29,7 @@ struct ShownPanel
     }
     void showFrame(const MeterFrame& frame)
     {
-        display.showFrame(frame);
+        display.showFrame(meterlink::readingOf(frame));
         panel.refresh();
     }
     void showOffline()

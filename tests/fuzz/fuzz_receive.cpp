@@ -8,7 +8,7 @@
 //   [0] what: 0-5 and 14-15 a valid frame (numbered in order); 6 a frame cut
 //       after [1] % 39 + 1 bytes; 7 and 8 a frame with [1] % 8 + 1 stray
 //       bytes behind / in front; 9 garbage of 1 to 80 bytes, never 40 ([1]);
-//       10 a frame with non-finite numbers; 11 the last 1 to 39 bytes of a
+//       10 an invalid frame (bad numbers); 11 the last 1 to 39 bytes of a
 //       frame ([1]); 12 a stall of [1] * 2 % 301 + 1 ms starting [2] % 64 ms
 //       after the next burst would start; 13 a resync [1] % 80 ms after the
 //       next burst starts (among its chunks, or after it)
@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 10:
-            added = line.sendNonFiniteFrame(frameNumber + 1, now, chunks, resyncAt);
+            added = line.sendInvalidFrame(frameNumber + 1, now, chunks, resyncAt);
             now = added + std::max(pause, Q);
             continue;
         case 11: {

@@ -58,7 +58,7 @@ inline void fillStore(model::SampleStore& store, FixedClock& clock, int count,
         frame.flowValue = v[2];
         frame.areaValue = v[3];
         clock.time = QStringLiteral("t%1").arg(k);
-        store.appendSample(frame);
+        store.appendSample(meterlink::readingOf(frame).channels);
         if (after)
             after();
     }

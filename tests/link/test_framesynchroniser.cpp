@@ -126,7 +126,7 @@ public:
         std::stable_sort(steps.begin(), steps.end(),
                          [](const Step& a, const Step& b) { return a.at < b.at; });
         QList<int> taken;
-        receiver.onFrame = [&taken](const Bytes& bytes, const meterlink::MeterFrame&,
+        receiver.onFrame = [&taken](const Bytes& bytes, const meterlink::MeterReading&,
                                     std::int64_t) {
             std::uint32_t tag = 0;
             for (int i = 0; i < 4; ++i)
@@ -429,7 +429,7 @@ void TestFrameSynchroniser::frameIsTakenAQuietTimeAfterItsLastByte()
     std::int64_t takenAt = -1;
     script.run(receiver); // sets its own onFrame; run the bytes again below
     ReceiverSim timed;
-    timed.onFrame = [&takenAt](const Bytes&, const meterlink::MeterFrame&, std::int64_t at) {
+    timed.onFrame = [&takenAt](const Bytes&, const meterlink::MeterReading&, std::int64_t at) {
         takenAt = at;
     };
     const Bytes frame = LineCheck::frameBytes(1);
@@ -581,7 +581,7 @@ void TestFrameSynchroniser::randomLinesNeverYieldAWrongSample()
             }
             case 4:
                 fault.clear();
-                sent(line.sendNonFiniteFrame(k, now, chunking, std::exchange(resyncAt, -1)));
+                sent(line.sendInvalidFrame(k, now, chunking, std::exchange(resyncAt, -1)));
                 break;
             default: // a whole frame the meter sends twice in one burst
                 fault.insert(fault.end(), fault.begin(), fault.end());

@@ -132,7 +132,7 @@ void TestMeterLink::busyWindowThreadCostsNoFrameAndNoTime()
     const LinkLogWatch log;
     QList<qint64> stamps;
     QObject::connect(&rig.link, &MeterLink::frameReceived,
-                     [&stamps](const MeterFrame&, qint64 wallMs) { stamps << wallMs; });
+                     [&stamps](const MeterReading&, qint64 wallMs) { stamps << wallMs; });
     // The meter logs its times on the monotonic clock, the link stamps with
     // the PC's clock: the difference between the two, read now.
     const qint64 wallMinusMonotonicMs = QDateTime::currentMSecsSinceEpoch() - monotonicUs() / 1000;
@@ -343,7 +343,7 @@ void TestMeterLink::cutBurstAndNextFrameNeverMakeASample()
     QVERIFY(eventwait::runUntil([&] { return frames.count() == 1; }, 5000));
     eventwait::runFor(100);
     QVERIFY(frames.count() == 1);
-    QCOMPARE(frames.first().first().value<MeterFrame>().velocityValue, 9.0f);
+    QCOMPARE(frames.first().first().value<MeterReading>().channels.velocity, 9.0);
 }
 
 void TestMeterLink::streamWithoutPausesNeverLeavesSynchronisation()
@@ -400,9 +400,9 @@ void TestMeterLink::watchdogTripsOnceAndRearmsOnTheNextFrame()
 void TestMeterLink::fullStoreLeavesFramesUnread()
 {
     Rig rig({"--interval-ms", "100", "--start-delay-ms", "300"});
-    const MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    const ChannelValues values = FrameBuilder().channels(1, 2, 3, 4).reading().channels;
     for (int k = 1; k < SampleStore::capacity; ++k)
-        rig.store.appendSample(frame);
+        rig.store.appendSample(values);
     QSignalSpy received(&rig.link, &MeterLink::frameReceived);
     QVERIFY(rig.start());
     QVERIFY(eventwait::runUntil([&] { return rig.store.count() == SampleStore::capacity; }, 5000));

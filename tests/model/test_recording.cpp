@@ -5,9 +5,7 @@
 
 #include <QtTest>
 
-#include <limits>
-
-using meterlink::MeterFrame;
+using meterlink::MeterReading;
 using model::Recording;
 using model::SampleStore;
 
@@ -16,8 +14,6 @@ class TestRecording : public QObject
     Q_OBJECT
 private slots:
     void frameIsShownThenStoredThenAnnounced();
-    void frameOutsideTheDataModelLeavesNoTrace_data();
-    void frameOutsideTheDataModelLeavesNoTrace();
     void fullStoreIsToldOnceAndRecordsNoMore();
     void offlineIsShownOnTheDisplayOnly();
     void samplesStoredBeforeAreShownAsIfRecorded();
@@ -32,9 +28,9 @@ void TestRecording::frameIsShownThenStoredThenAnnounced()
     store.initialiseStore();
     Recording recording(store);
     QStringList effects;
-    connect(&recording, &Recording::frameShown, this, [&](const MeterFrame& frame) {
+    connect(&recording, &Recording::frameShown, this, [&](const MeterReading& reading) {
         effects << QStringLiteral("shown %1 with %2 stored")
-                       .arg(frame.velocityValue)
+                       .arg(reading.channels.velocity)
                        .arg(store.count());
     });
     connect(&recording, &Recording::sampleAppended, this, [&](int count) {
@@ -45,41 +41,12 @@ void TestRecording::frameIsShownThenStoredThenAnnounced()
                            recording.status().field(model::StatusColumn::maximum, model::velocity));
     });
     recording.takeFrame(
-        FrameBuilder().channels(2.5f, 20, 1, 0.5f).floatAt(2, 2.5f).byteAt(26, 0x81).frame());
+        FrameBuilder().channels(2.5f, 20, 1, 0.5f).floatAt(2, 2.5f).byteAt(26, 0x81).reading());
     QCOMPARE(recording.display().caption(model::DisplayLabel::FIRSTLABEL), QStringLiteral("2.5"));
-    recording.takeFrame(FrameBuilder().channels(3.5f, 20, 1, 0.5f).frame());
+    recording.takeFrame(FrameBuilder().channels(3.5f, 20, 1, 0.5f).reading());
     QCOMPARE(effects,
              (QStringList{"shown 2.5 with 0 stored", "appended 1, store 1, status max 2.5",
                           "shown 3.5 with 1 stored", "appended 2, store 2, status max 3.5"}));
-}
-
-void TestRecording::frameOutsideTheDataModelLeavesNoTrace_data()
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float infinity = std::numeric_limits<float>::infinity();
-    QTest::addColumn<QByteArray>("frame");
-    QTest::newRow("velocity NaN") << FrameBuilder().channels(nan, 20, 1, 0.5f).bytes();
-    QTest::newRow("flow infinite") << FrameBuilder().channels(1, 20, infinity, 0.5f).bytes();
-    QTest::newRow("area beyond a 32-bit hundredfold")
-        << FrameBuilder().channels(1, 20, 1, 3.0e7f).bytes();
-    QTest::newRow("upper reading infinite after its divisor")
-        << FrameBuilder().channels(1, 20, 1, 0.5f).floatAt(2, infinity).bytes();
-}
-
-void TestRecording::frameOutsideTheDataModelLeavesNoTrace()
-{
-    QFETCH(QByteArray, frame);
-    TestClock clock;
-    SampleStore store(clock);
-    store.initialiseStore();
-    Recording recording(store);
-    QSignalSpy shown(&recording, &Recording::frameShown);
-    QSignalSpy appended(&recording, &Recording::sampleAppended);
-    recording.takeFrame(meterlink::decodeMeterFrame(frame));
-    QCOMPARE(shown.count(), 0);
-    QCOMPARE(appended.count(), 0);
-    QCOMPARE(store.count(), 0);
-    QCOMPARE(clock.reads, 0);
 }
 
 void TestRecording::fullStoreIsToldOnceAndRecordsNoMore()
@@ -87,9 +54,9 @@ void TestRecording::fullStoreIsToldOnceAndRecordsNoMore()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    const MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    const MeterReading frame = FrameBuilder().channels(1, 2, 3, 4).reading();
     for (int k = 1; k < SampleStore::capacity; ++k)
-        store.appendSample(frame);
+        store.appendSample(frame.channels);
     Recording recording(store);
     QSignalSpy appended(&recording, &Recording::sampleAppended);
     QSignalSpy full(&recording, &Recording::storeFull);
@@ -109,7 +76,7 @@ void TestRecording::offlineIsShownOnTheDisplayOnly()
     SampleStore store(clock);
     store.initialiseStore();
     Recording recording(store);
-    recording.takeFrame(FrameBuilder().channels(2.5f, 20, 1, 0.5f).byteAt(26, 0x81).frame());
+    recording.takeFrame(FrameBuilder().channels(2.5f, 20, 1, 0.5f).byteAt(26, 0x81).reading());
     QSignalSpy offline(&recording, &Recording::offlineShown);
     recording.showOffline();
     QCOMPARE(offline.count(), 1);
@@ -125,9 +92,10 @@ void TestRecording::samplesStoredBeforeAreShownAsIfRecorded()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    const MeterFrame frame = FrameBuilder().channels(7.25f, 2, 3, 4).frame();
+    const meterlink::ChannelValues values =
+        FrameBuilder().channels(7.25f, 2, 3, 4).reading().channels;
     for (int k = 0; k < SampleStore::capacity; ++k)
-        store.appendSample(frame);
+        store.appendSample(values);
     Recording recording(store, QLatin1Char(','));
     QSignalSpy full(&recording, &Recording::storeFull);
     recording.takeStoredSamples();

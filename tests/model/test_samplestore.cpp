@@ -4,9 +4,6 @@
 
 #include <QtTest>
 
-#include <cmath>
-#include <limits>
-
 using namespace model;
 
 class TestSampleStore : public QObject
@@ -21,8 +18,6 @@ private slots:
     void recordsKeepTheirTextsAndNumbers();
     void fillsToCapacity();
     void restoredRecordsEqualAppendedOnes();
-    void framesOutsideTheDataModel_data();
-    void framesOutsideTheDataModel();
 };
 
 void TestSampleStore::storedValuesAreCutExactly_data()
@@ -54,7 +49,8 @@ void TestSampleStore::storedValuesAreCutExactly()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    store.appendSample(FrameBuilder().channels(values[0], values[1], values[2], values[3]).frame());
+    store.appendSample(
+        FrameBuilder().channels(values[0], values[1], values[2], values[3]).reading().channels);
     QCOMPARE(store.value(1, Channel(channel)), stored);
     QCOMPARE(store.maxValue(Channel(channel)), channel == velocity && stored > 25 ? 0.0 : stored);
     QCOMPARE(store.minValue(Channel(channel)), stored);
@@ -65,7 +61,7 @@ void TestSampleStore::firstRecordSetsExtremes()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    store.appendSample(FrameBuilder().channels(30.0f, 21.5f, 4.5f, 0.12f).frame());
+    store.appendSample(FrameBuilder().channels(30.0f, 21.5f, 4.5f, 0.12f).reading().channels);
     QCOMPARE(store.count(), 1);
     QCOMPARE(store.number(1), 1);
     QCOMPARE(store.maxValue(velocity), 0.0);
@@ -85,7 +81,8 @@ void TestSampleStore::maximumVelocityIgnoresSamplesAbove25()
     const QList<double> maxima{0, 10, 20, 25, 25};
     const QList<double> minima{30, 10, 10, 10, 10};
     for (int i = 0; i < velocities.size(); ++i) {
-        store.appendSample(FrameBuilder().channels(velocities[i], 20.0f, 1.0f, 1.0f).frame());
+        store.appendSample(
+            FrameBuilder().channels(velocities[i], 20.0f, 1.0f, 1.0f).reading().channels);
         QCOMPARE(store.maxValue(velocity), maxima[i]);
         QCOMPARE(store.minValue(velocity), minima[i]);
     }
@@ -96,9 +93,9 @@ void TestSampleStore::extremesOnlyMoveOutward()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    store.appendSample(FrameBuilder().channels(5, 20, 3, 1).frame());
-    store.appendSample(FrameBuilder().channels(4, 25, 2, 1.5f).frame());
-    store.appendSample(FrameBuilder().channels(6, -2, 4, 0.5f).frame());
+    store.appendSample(FrameBuilder().channels(5, 20, 3, 1).reading().channels);
+    store.appendSample(FrameBuilder().channels(4, 25, 2, 1.5f).reading().channels);
+    store.appendSample(FrameBuilder().channels(6, -2, 4, 0.5f).reading().channels);
     QCOMPARE(store.maxValue(temperature), 25.0);
     QCOMPARE(store.minValue(temperature), 0.0);
     QCOMPARE(store.maxValue(flow), 4.0);
@@ -119,7 +116,7 @@ void TestSampleStore::recordsKeepTheirTextsAndNumbers()
         clock.time = QStringLiteral("10:%1:%2 AM").arg(k / 120).arg((k / 2) % 60);
         if (k % 500 == 0)
             clock.time += QString(60, QLatin1Char('x'));
-        store.appendSample(FrameBuilder().channels(float(k), 1, 1, 1).frame());
+        store.appendSample(FrameBuilder().channels(float(k), 1, 1, 1).reading().channels);
     }
     QCOMPARE(clock.reads, 2 * samples);
     for (int k = 1; k <= samples; ++k) {
@@ -143,9 +140,9 @@ void TestSampleStore::fillsToCapacity()
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
-    const meterlink::MeterFrame frame = FrameBuilder().channels(1, 2, 3, 4).frame();
+    const meterlink::ChannelValues values = FrameBuilder().channels(1, 2, 3, 4).reading().channels;
     for (int k = 0; k < SampleStore::capacity; ++k)
-        store.appendSample(frame);
+        store.appendSample(values);
     QCOMPARE(store.count(), 50000);
     QVERIFY(store.isFull());
     QCOMPARE(store.number(50000), 50000);
@@ -171,7 +168,7 @@ void TestSampleStore::restoredRecordsEqualAppendedOnes()
         clock.date = i < 4 ? QStringLiteral("12/24/2010") : QStringLiteral("12/25/2010");
         clock.time = QStringLiteral("11:59:5%1 PM").arg(i / 2);
         const QList<float>& f = frames[i];
-        appended.appendSample(FrameBuilder().channels(f[0], f[1], f[2], f[3]).frame());
+        appended.appendSample(FrameBuilder().channels(f[0], f[1], f[2], f[3]).reading().channels);
         const int readsBefore = clock.reads;
         const SampleRecord original = appended.record(i + 1);
         restored.restoreSample(original.value, original.date.toString(), original.time.toString());
@@ -188,35 +185,6 @@ void TestSampleStore::restoredRecordsEqualAppendedOnes()
             QCOMPARE(restored.minValue(c), appended.minValue(c));
         }
     }
-}
-
-void TestSampleStore::framesOutsideTheDataModel_data()
-{
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<bool>("fits");
-    QTest::newRow("ordinary frame") << FrameBuilder().channels(1, 2, 3, 4).bytes() << true;
-    QTest::newRow("NaN velocity") << FrameBuilder().channels(nan, 2, 3, 4).bytes() << false;
-    QTest::newRow("infinite flow") << FrameBuilder().channels(1, 2, inf, 4).bytes() << false;
-    QTest::newRow("NaN temperature") << FrameBuilder().channels(1, nan, 3, 4).bytes() << false;
-    QTest::newRow("area whose hundredfold leaves 32 bits")
-        << FrameBuilder().channels(1, 2, 3, 3e7f).bytes() << false;
-    QTest::newRow("largest area that fits")
-        << FrameBuilder().channels(1, 2, 3, 2.1e7f).bytes() << true;
-    QTest::newRow("infinite upper reading")
-        << FrameBuilder().channels(1, 2, 3, 4).floatAt(2, inf).bytes() << false;
-    QTest::newRow("NaN reading shows as 0")
-        << FrameBuilder().channels(1, 2, 3, 4).floatAt(6, nan).bytes() << true;
-    QTest::newRow("minus infinite reading shows as 0")
-        << FrameBuilder().channels(1, 2, 3, 4).floatAt(6, -inf).bytes() << true;
-}
-
-void TestSampleStore::framesOutsideTheDataModel()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, fits);
-    QCOMPARE(fitsDataModel(meterlink::decodeMeterFrame(bytes)), fits);
 }
 
 QTEST_APPLESS_MAIN(TestSampleStore)

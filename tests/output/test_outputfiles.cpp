@@ -2,6 +2,7 @@
 #include "csvexport.h"
 #include "encodedlinefile.h"
 #include "messagesink.h"
+#include "meterframe.h"
 #include "recordingsink.h"
 #include "samplereport.h"
 #include "samplestore.h"
@@ -84,7 +85,7 @@ void append(model::SampleStore& store, SetClock& clock, const Sample& sample)
     frame.flowValue = atLeast(sample.flow);
     frame.areaValue = atLeast(sample.area);
     clock.time = QString::fromUtf8(sample.time);
-    store.appendSample(frame);
+    store.appendSample(meterlink::readingOf(frame).channels);
 }
 
 QByteArray blanks(int n)

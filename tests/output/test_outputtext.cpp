@@ -311,9 +311,10 @@ void TestOutputText::filesAreTheSameBytesOnEverySystem()
     clock.time = QStringLiteral("10:30:15");
     model::SampleStore store(clock);
     store.initialiseStore();
-    store.appendSample(FrameBuilder().channels(7.2891f, 23.35f, 166.2057f, 0.385f).frame());
+    store.appendSample(
+        FrameBuilder().channels(7.2891f, 23.35f, 166.2057f, 0.385f).reading().channels);
     clock.time = QStringLiteral("10:30:16");
-    store.appendSample(FrameBuilder().channels(-0.25f, 18.5f, 12.345f, 1.38f).frame());
+    store.appendSample(FrameBuilder().channels(-0.25f, 18.5f, 12.345f, 1.38f).reading().channels);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.txt"));

@@ -60,7 +60,8 @@ void record(model::SampleStore& store, TestClock& clock, int samples,
         store.appendSample(FrameBuilder()
                                .channels(velocity, 18.5f + 0.1f * float(k % 90),
                                          12.345f * float(k % 1000), 0.38f + float(k % 5))
-                               .frame());
+                               .reading()
+                               .channels);
     }
 }
 

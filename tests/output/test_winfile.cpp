@@ -27,8 +27,10 @@ void record(model::SampleStore& store, int samples)
 {
     for (int i = 0; i < samples; ++i) {
         const int k = store.count();
-        store.appendSample(
-            FrameBuilder().channels(0.5f + float(k), 20.25f, 12.345f * float(k), 0.38f).frame());
+        store.appendSample(FrameBuilder()
+                               .channels(0.5f + float(k), 20.25f, 12.345f * float(k), 0.38f)
+                               .reading()
+                               .channels);
     }
 }
 

@@ -32,6 +32,7 @@ public:
     }
     QByteArray bytes() const { return m_bytes; }
     meterlink::MeterFrame frame() const { return meterlink::decodeMeterFrame(m_bytes); }
+    meterlink::MeterReading reading() const { return meterlink::readingOf(frame()); }
 
 private:
     QByteArray m_bytes;

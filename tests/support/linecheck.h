@@ -29,8 +29,8 @@
 //   velocity k/4 m/s, temperature (k mod 2000)/2 C, flow (k mod 40000)/8 CMM,
 //   area (k mod 400)/4 m2.
 // Checked, as the bytes go: every stored sample is a valid frame that was
-// sent, taken whole, in the order sent, none twice; a frame with non-finite
-// numbers is never stored. Checked at the end: every valid frame sent with more than a
+// sent, taken whole, in the order sent, none twice; an invalid frame is
+// never taken. Checked at the end: every valid frame sent with more than a
 // quiet time before and after it, and no stall or resync around it, was
 // stored, and every valid frame not stored was counted as not proven whole.
 // A stall may lose the frames it touches, never mix them.
@@ -39,7 +39,7 @@ class LineCheck
 public:
     using Bytes = ReceiverSim::Bytes;
     using Sync = meterlink::FrameSynchroniser;
-    static constexpr std::uint32_t nanTag = 0x80000000u;
+    static constexpr std::uint32_t invalidTag = 0x80000000u;
 
     // Where the next chunk of a burst goes: its size and the gap after the
     // previous chunk, in ms. Called once per chunk after the first.
@@ -59,24 +59,27 @@ public:
         setUp();
     }
 
-    // The 40 bytes of valid frame k (k >= 1), or of its twin with a NaN
-    // velocity and an infinite flow.
-    static Bytes frameBytes(std::uint32_t k, bool nonFinite = false)
+    // The 40 bytes of valid frame k (k >= 1), or of its invalid twin: by k,
+    // a NaN velocity, an infinite flow, or an area whose hundredths leave 32
+    // bits.
+    static Bytes frameBytes(std::uint32_t k, bool invalid = false)
     {
+        const std::uint32_t fault = invalid ? 1 + k % 3 : 0;
         Bytes bytes(std::size_t(Sync::frameSize), 0);
         putFloat(bytes, 2, float(k % 100));
         putFloat(bytes, 6, float(k % 7));
-        putFloat(bytes, 10, nonFinite ? std::numeric_limits<float>::quiet_NaN() : float(k) * 0.25f);
+        putFloat(bytes, 10,
+                 fault == 1 ? std::numeric_limits<float>::quiet_NaN() : float(k) * 0.25f);
         putFloat(bytes, 14, float(k % 2000) * 0.5f);
         putFloat(bytes, 18,
-                 nonFinite ? std::numeric_limits<float>::infinity() : float(k % 40000) * 0.125f);
-        putFloat(bytes, 22, float(k % 400) * 0.25f);
+                 fault == 2 ? std::numeric_limits<float>::infinity() : float(k % 40000) * 0.125f);
+        putFloat(bytes, 22, fault == 3 ? 3.0e7f : float(k % 400) * 0.25f);
         bytes[26] = 0x81;
         bytes[27] = 0x81;
         bytes[29] = 0x81;
         bytes[0] = std::uint8_t(k * 37);
         bytes[1] = std::uint8_t(k >> 3);
-        putTag(bytes, nonFinite ? k | nanTag : k);
+        putTag(bytes, invalid ? k | invalidTag : k);
         return bytes;
     }
 
@@ -87,8 +90,8 @@ public:
     {
         return send(frameBytes(k), Kind::Frame, k, at, chunking, resyncAt);
     }
-    std::int64_t sendNonFiniteFrame(std::uint32_t k, std::int64_t at, const Chunking& chunking,
-                                    std::int64_t resyncAt = -1)
+    std::int64_t sendInvalidFrame(std::uint32_t k, std::int64_t at, const Chunking& chunking,
+                                  std::int64_t resyncAt = -1)
     {
         return send(frameBytes(k, true), Kind::Fault, 0, at, chunking, resyncAt);
     }
@@ -173,8 +176,8 @@ private:
 
     void setUp()
     {
-        m_receiver.onFrame = [this](const Bytes& bytes, const meterlink::MeterFrame& frame,
-                                    std::int64_t at) { taken(bytes, frame, at); };
+        m_receiver.onFrame = [this](const Bytes& bytes, const meterlink::MeterReading& reading,
+                                    std::int64_t at) { taken(bytes, reading, at); };
     }
 
     static void putFloat(Bytes& bytes, int offset, float value)
@@ -234,20 +237,20 @@ private:
         return false;
     }
 
-    void taken(const Bytes& bytes, const meterlink::MeterFrame& frame, std::int64_t at)
+    void taken(const Bytes& bytes, const meterlink::MeterReading& reading, std::int64_t at)
     {
         if (!m_failure.empty())
             return;
         const std::uint32_t tag = tagOf(bytes);
-        const std::uint32_t k = tag & ~nanTag;
+        const std::uint32_t k = tag & ~invalidTag;
         const std::string when = " (taken at " + std::to_string(at) + " ms)";
         if (bytes.size() != std::size_t(Sync::frameSize) || k == 0 ||
-            bytes != frameBytes(k, tag & nanTag)) {
+            bytes != frameBytes(k, tag & invalidTag)) {
             fail("took 40 bytes that are no frame sent" + when);
             return;
         }
-        if (tag & nanTag) {
-            fail("a frame with non-finite numbers was taken" + when);
+        if (tag & invalidTag) {
+            fail("an invalid frame was taken" + when);
             return;
         }
         if (k <= m_lastRecorded) {
@@ -258,7 +261,7 @@ private:
         if (m_store.isFull())
             m_store.initialiseStore();
         const int before = m_store.count();
-        m_recording.takeFrame(frame, at);
+        m_recording.takeFrame(reading, at);
         if (m_store.count() != before + 1) {
             fail("dropped valid frame " + std::to_string(k) + when);
             return;

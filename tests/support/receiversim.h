@@ -53,7 +53,7 @@ public:
 
     // Called with the 40 bytes of each frame taken, what they say, and the
     // time it was taken.
-    std::function<void(const Bytes&, const meterlink::MeterFrame&, std::int64_t)> onFrame;
+    std::function<void(const Bytes&, const meterlink::MeterReading&, std::int64_t)> onFrame;
 
     explicit ReceiverSim(std::int64_t openAt = 0)
         : m_port(*this), m_clock(*this), m_listener(*this), m_now(openAt),
@@ -170,11 +170,11 @@ private:
     {
     public:
         explicit Listener(ReceiverSim& sim) : m_sim(sim) {}
-        void frameTaken(const QByteArray& bytes, const meterlink::MeterFrame& frame,
+        void frameTaken(const QByteArray& bytes, const meterlink::MeterReading& reading,
                         std::int64_t) override
         {
             if (m_sim.onFrame)
-                m_sim.onFrame(Bytes(bytes.begin(), bytes.end()), frame, m_sim.m_now);
+                m_sim.onFrame(Bytes(bytes.begin(), bytes.end()), reading, m_sim.m_now);
         }
         void burstDiscarded(int bytes, Sync::Reason reason) override
         {
