@@ -1,6 +1,7 @@
 #include "recording.h"
 
 #include "linklog.h"
+#include "samplekeeper.h"
 #include "samplestore.h"
 
 namespace model {
@@ -24,6 +25,8 @@ void Recording::takeFrame(const meterlink::MeterFrame& frame, qint64 arrivedAtMs
     emit frameShown(frame);
     m_store.appendSample(frame, arrivedAtMs);
     m_status.showExtremes(m_store);
+    if (m_keeper)
+        m_keeper->sampleAppended();
     emit sampleAppended(m_store.count());
     if (m_store.isFull())
         emit storeFull(m_store.count());
