@@ -1,28 +1,11 @@
-#include "clock.h"
-#include "graphsettings.h"
-#include "mainform.h"
-#include "messageboxsink.h"
-#include "meterlink.h"
+#include "meterprogram.h"
 #include "panellayout.h"
-#include "portlookup.h"
-#include "qtsavedialog.h"
 #include "qttranslations.h"
-#include "recording.h"
-#include "recordingguard.h"
-#include "samplestore.h"
 #include "screenfit.h"
 #include "signalbridge.h"
-#include "startup.h"
-#include "statusfrm.h"
-#include "systemgraphprinter.h"
-#include "systemserialcontrol.h"
-#include "userformats.h"
-#ifdef Q_OS_WIN
-#include "windowsformats.h"
-#endif
+#include "systemparts.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 
 #include <memory>
 #include <vector>
@@ -55,105 +38,23 @@ int main(int argc, char** argv)
     // From here on SIGTERM, SIGHUP and SIGINT end the program politely.
     SignalBridge signalBridge;
 
-    // The user's formats are read once: the clock's texts, the numbers and the
-    // files follow them for the whole run.
-#ifdef Q_OS_WIN
-    const model::WindowsFormats formats;
-#else
-    const model::LocaleFormats formats;
-#endif
-    model::SystemClock clock(formats);
-
-    const output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
-
-    // The store and the graph settings first, before any panel exists.
-    model::SampleStore store(clock);
-    store.initialiseStore();
-    graph::GraphSettings settings;
-
-    // The sample path: port -> link -> recording -> panels. A full store
-    // stops the link reading.
-    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
-    model::Recording recording(store, format.decimalSeparator);
-    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
-                     &model::Recording::takeFrame);
-    QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
-                     &model::Recording::showOffline);
-    QObject::connect(&link, &meterlink::MeterLink::framesUnproven, &recording,
-                     &model::Recording::countUnprovenFrames);
-    QObject::connect(&recording, &model::Recording::storeFull, &link,
-                     [&link] { link.setAccepting(false); });
-
-    MessageBoxSink messages;
-
-    // Before anything else, a recording a previous run left unsaved is
-    // offered back; then every sample is kept on disk as it arrives, before
-    // the panels show it.
-    output::SystemDiskSync disk;
-    RecordingGuard guard(store,
-                         QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation),
-                         format, messages, messages, disk);
-    // Reception stops first and the frames it took are stored; then what is
-    // queued for the file reaches the disk, and only then the port closes.
-    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
-        // No question: nobody can answer it during a shutdown.
-        link.stopReceiving();
-        guard.terminate();
-        link.shutdown();
+    // The program on the system's parts. Before any window, a recording a
+    // previous run left unsaved is offered back; then the window, and last
+    // the link.
+    SystemParts system;
+    MeterProgram program(system.programParts());
+    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&program] {
+        program.terminate();
         QCoreApplication::exit(0);
     });
-    guard.startUp();
-    if (guard.isTerminating())
+    if (!program.startUp())
         return 0;
-    recording.takeStoredSamples();
-    // Connected before any panel: a sample is queued for the file before the
-    // panels see it.
-    QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
-                     &RecordingGuard::sampleAppended);
-
-    QtSaveDialog saveDialog;
-    graph::SystemGraphPrinter printer;
-    const MainFormServices services{
-        clock,
-        messages,
-        messages,
-        saveDialog,
-        printer,
-        format,
-        [&guard](const QString& path) { return guard.isRecoveryPath(path); },
-        [&guard] {
-            return guard.unprotectedReason().isEmpty() ? guard.recoveryPath() : QString();
-        }};
-    MainForm mainform(recording, settings, link, services);
-    messages.setParent(&mainform);
-    saveDialog.setParent(&mainform);
-    QObject::connect(&mainform, &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
-    QObject::connect(&guard, &RecordingGuard::protectionLost, mainform.statusfrm(),
-                     &StatusFrm::showUnprotected);
-    QObject::connect(&guard, &RecordingGuard::fellBehind, mainform.statusfrm(),
-                     &StatusFrm::showDiskBehind);
-    // Frames the link could not prove whole: the recording has a gap at
-    // each, and the strip counts them.
-    QObject::connect(&recording, &model::Recording::framesUnproven, mainform.statusfrm(),
-                     &StatusFrm::showUnprovenFrames);
-    if (!guard.unprotectedReason().isEmpty())
-        mainform.statusfrm()->showUnprotected(guard.unprotectedReason());
-    mainform.centreOnScreen();
-    mainform.show();
-
-    // Last, the link: a failure is shown over the panels and ends the program.
-    const QString meterPort = qEnvironmentVariable("METER_PORT");
-#ifdef Q_OS_WIN
-    const meterlink::RegistryPortLookup lookup(meterPort);
-#else
-    const meterlink::SysfsPortLookup lookup(meterPort);
-#endif
-    if (!startLink(lookup, link, messages))
-        return guard.isTerminating() ? 0 : 1;
+    system.show(program.openWindow(system.saveDialog(), system.printer()));
+    // A failure of the link is shown over the panels and ends the program.
+    if (!program.startLink(system.portLookup()))
+        return program.guard().isTerminating() ? 0 : 1;
 
     const int result = app.exec();
-    link.stopReceiving();
-    guard.finish();
-    link.shutdown();
+    program.finish();
     return result;
 }

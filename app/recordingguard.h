@@ -2,6 +2,7 @@
 
 #include "outputformat.h"
 #include "recoveryfilewriter.h"
+#include "samplekeeper.h"
 
 #include <QObject>
 #include <QString>
@@ -34,7 +35,7 @@ class SampleStore;
 // file before the panels see it, and written by a thread of its own, so that a slow disk never
 // holds up the window. A normal end (settle) removes the file; a signal ending the program
 // (terminate) writes what is queued, forces it to the disk and keeps it for the next start.
-class RecordingGuard : public QObject
+class RecordingGuard : public QObject, public model::SampleKeeper
 {
     Q_OBJECT
 public:
@@ -52,9 +53,9 @@ public:
     // recording the user chose to recover, if any.
     void startUp();
 
-    // The hook: called right after each sample the store appended, before
-    // the panels are told of it. Never waits for the disk.
-    void sampleAppended();
+    // The hook: called by the recording right after each sample the store
+    // appended, before the panels are told of it. Never waits for the disk.
+    void sampleAppended() override;
 
     // The recording ended as the user wanted (saved, declined, or nothing to
     // ask about): the file is removed. Ignored after terminate().

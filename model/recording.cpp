@@ -1,5 +1,6 @@
 #include "recording.h"
 
+#include "samplekeeper.h"
 #include "samplestore.h"
 
 namespace model {
@@ -18,6 +19,8 @@ void Recording::takeFrame(const meterlink::MeterReading& reading, qint64 arrived
     emit frameShown(reading);
     m_store.appendSample(reading.channels, arrivedAtMs);
     m_status.showExtremes(m_store);
+    if (m_keeper)
+        m_keeper->sampleAppended();
     emit sampleAppended(m_store.count());
     if (m_store.isFull())
         emit storeFull(m_store.count());

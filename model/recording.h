@@ -9,15 +9,16 @@
 
 namespace model {
 
+class SampleKeeper;
 class SampleStore;
 
 // Records the frames the link receives. Each frame is shown, stored as a
 // sample, and its effects announced in this order: the display model shows
 // the frame (frameShown), the store appends the sample, the status model
-// takes the new extremes, then the panels follow (sampleAppended: the status
-// strip, then the graph). The store's only writer while the program records;
-// it keeps the display and status models current for the panels that show
-// them.
+// takes the new extremes, the keeper keeps the sample, then the panels follow
+// (sampleAppended: the status strip, then the graph). The store's only writer
+// while the program records; it keeps the display and status models current
+// for the panels that show them.
 class Recording : public QObject
 {
     Q_OBJECT
@@ -28,6 +29,10 @@ public:
                        QObject* parent = nullptr);
 
     const SampleStore& store() const { return m_store; }
+
+    // Told of each sample before the panels are (the recovery file); none:
+    // nullptr. Not owned.
+    void setKeeper(SampleKeeper* keeper) { m_keeper = keeper; }
     const DisplayModel& display() const { return m_display; }
     const StatusModel& status() const { return m_status; }
 
@@ -64,6 +69,7 @@ signals:
 
 private:
     SampleStore& m_store;
+    SampleKeeper* m_keeper = nullptr;
     DisplayModel m_display;
     StatusModel m_status;
     int m_unprovenFrames = 0;

@@ -3,18 +3,15 @@
 // frame, the store appends it, the status strip shows the extremes, the graph
 // plots it; then the window repaints what changed (offscreen platform).
 #include "clock.h"
+#include "disksync.h"
 #include "fixeddialog.h"
 #include "graphprinter.h"
-#include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
-#include "meterlink.h"
+#include "meterprogram.h"
 #include "noprinter.h"
 #include "pacedclock.h"
-#include "recording.h"
-#include "samplestore.h"
 #include "savedialog.h"
-#include "systemserialcontrol.h"
 
 #include <QApplication>
 
@@ -60,25 +57,25 @@ std::vector<meterlink::MeterReading> meterFrames()
     return frames;
 }
 
-// The main window over a store, shown; the port stays closed, the frames
-// are handed to the recording as the link would.
+// The program's main window, shown; the program is not started, so no
+// recovery file is kept and the port stays closed. The frames are handed to
+// the recording as the link would.
 struct Program
 {
     Program() { form.show(); }
 
     PacedClock clock{5};
-    model::SampleStore store{clock};
-    graph::GraphSettings settings;
-    model::Recording recording{store};
-    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     Quiet quiet;
     FixedDialog dialog;
     NoPrinter printer;
-    MainForm form{
-        recording, settings, link,
-        MainFormServices{clock, quiet, quiet, dialog, printer,
-                         output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
-                                              QLatin1Char('.')}}};
+    output::SystemDiskSync disk;
+    MeterProgram meter{{clock,
+                        output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
+                                             QLatin1Char('.')},
+                        QString(), quiet, quiet, disk}};
+    model::SampleStore& store = meter.store();
+    model::Recording& recording = meter.recording();
+    MainForm& form = meter.openWindow(dialog, printer);
 };
 
 // Frames taken per fill: the store goes from N to N + batch samples, then is

@@ -2,7 +2,7 @@
 // meter sends with a quiet line around it become a sample, however busy the
 // window thread, and how long after its last byte does it reach that thread?
 //
-// The program's own objects are assembled here as main() assembles them: the
+// The program is assembled as main() assembles it (MeterProgram): the
 // link on the system's serial port with its receiver thread, the recording,
 // the recovery file in a folder of this run, the main window (shown, on the
 // offscreen platform unless QT_QPA_PLATFORM says otherwise). The simulated
@@ -37,18 +37,15 @@
 #include "disksync.h"
 #include "fixeddialog.h"
 #include "framesynchroniser.h"
-#include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "meterprogram.h"
 #include "noprinter.h"
 #include "outputformat.h"
 #include "recording.h"
-#include "recordingguard.h"
 #include "samplestore.h"
 #include "sentframes.h"
-#include "statusfrm.h"
-#include "systemserialcontrol.h"
 #include "userformats.h"
 
 #include <QApplication>
@@ -243,66 +240,46 @@ int framesIn(const std::vector<Burst>& bursts)
                              [](const Burst& burst) { return burst.isFrame; }));
 }
 
-// The main window over the recording, the link on the system's port, the
-// recovery file: wired as main() wires them. Each sample's arrival on the
-// window thread is noted first, before the recovery file and the panels take
-// it, with the time the receiver read its frame's last byte.
+// The program (MeterProgram) with its main window, the link on the system's
+// port, the recovery file in the given folder. Each sample's arrival on the
+// window thread is noted as the panels are told of it (the recovery file has
+// queued its line just before), with the time the receiver read its frame's
+// last byte.
 struct Program
 {
     explicit Program(const QString& dataFolder)
-        : guard(store, dataFolder, format, quiet, quiet, disk)
+        : meter({clock, format, dataFolder, quiet, quiet, disk})
     {
-        QObject::connect(
-            &link, &meterlink::MeterLink::frameReceived, &recording,
-            [this](const meterlink::MeterReading&, qint64 wallMs) { readMs = wallMs; });
         QObject::connect(&recording, &model::Recording::sampleAppended, &recording,
                          [this](int count) {
                              if (count != int(appendedUs.size()) + 1)
                                  return;
                              appendedUs.push_back(monotonicUs());
-                             readWallMs.push_back(readMs);
                          });
-        store.initialiseStore();
+        // Handed over right after the recording took the frame: the time of
+        // the sample just noted, if the frame became one.
         QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
-                         &model::Recording::takeFrame);
-        QObject::connect(&link, &meterlink::MeterLink::offline, &recording,
-                         &model::Recording::showOffline);
-        QObject::connect(&link, &meterlink::MeterLink::framesUnproven, &recording,
-                         &model::Recording::countUnprovenFrames);
-        QObject::connect(&recording, &model::Recording::storeFull, &link,
-                         [this] { link.setAccepting(false); });
-        guard.startUp();
-        recording.takeStoredSamples();
-        QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
-                         &RecordingGuard::sampleAppended);
-        form = std::make_unique<MainForm>(
-            recording, settings, link,
-            MainFormServices{clock, quiet, quiet, dialog, printer, format,
-                             [this](const QString& path) { return guard.isRecoveryPath(path); }});
-        QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
-        QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
-                         &StatusFrm::showDiskBehind);
-        QObject::connect(&recording, &model::Recording::framesUnproven, form->statusfrm(),
-                         &StatusFrm::showUnprovenFrames);
-        form->show();
+                         [this](const meterlink::MeterReading&, qint64 wallMs) {
+                             if (readWallMs.size() < appendedUs.size())
+                                 readWallMs.push_back(wallMs);
+                         });
+        meter.startUp();
+        meter.openWindow(dialog, printer).show();
     }
 
     model::LocaleFormats formats;
     model::SystemClock clock{formats};
     output::OutputFormat format = output::OutputFormat::of(lang::builtEdition(), formats);
-    model::SampleStore store{clock};
-    graph::GraphSettings settings;
-    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
-    model::Recording recording{store, format.decimalSeparator};
     Quiet quiet;
     output::SystemDiskSync disk;
-    RecordingGuard guard;
     FixedDialog dialog;
     NoPrinter printer;
-    std::unique_ptr<MainForm> form;
+    MeterProgram meter;
+    model::SampleStore& store = meter.store();
+    model::Recording& recording = meter.recording();
+    meterlink::MeterLink& link = meter.link();
     std::vector<std::int64_t> appendedUs; // monotonic us of sample k + 1 on the window thread
     std::vector<qint64> readWallMs;       // and when the receiver read its last byte, wall ms
-    qint64 readMs = 0;
 };
 
 // Nearest rank: the smallest value with at least p of all at or below it.
@@ -416,8 +393,7 @@ int main(int argc, char** argv)
     blocker.stop();
     const std::int64_t endedUs = monotonicUs();
 
-    program.guard.finish();
-    program.link.shutdown();
+    program.meter.finish();
     sim.terminate();
     if (!sim.waitForFinished(5000))
         sim.kill();

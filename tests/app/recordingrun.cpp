@@ -1,7 +1,7 @@
-// A recording run for the tests: the program's recording path without its
-// windows (the link on a real port, the recording and its store, the recording
-// guard behind the same hook, the signal bridge), on a SteppingClock so that
-// two runs fed the same frames store the same texts.
+// A recording run for the tests: the program (MeterProgram) without its window
+// (the link on a real port, the recording and its store, the recording guard,
+// the signal bridge), on a SteppingClock so that two runs fed the same frames
+// store the same texts.
 //
 //   recordingrun FOLDER PORT CLOCK-SECONDS-BEFORE yes|no
 //
@@ -13,15 +13,11 @@
 #include "disksync.h"
 #include "fixeddialog.h"
 #include "messageboxsink.h"
-#include "meterlink.h"
-#include "recording.h"
-#include "recordingguard.h"
+#include "meterprogram.h"
 #include "samplereport.h"
-#include "samplestore.h"
 #include "savedialog.h"
 #include "signalbridge.h"
 #include "steppingclock.h"
-#include "systemserialcontrol.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -68,37 +64,25 @@ int main(int argc, char** argv)
         return 2;
     }
     SteppingClock clock(arguments[3].toInt());
-    model::SampleStore store(clock);
-    store.initialiseStore();
-    model::Recording recording(store);
-    meterlink::MeterLink link(meterlink::makeSystemSerialControl());
-    QObject::connect(&link, &meterlink::MeterLink::frameReceived, &recording,
-                     &model::Recording::takeFrame);
-    QObject::connect(&recording, &model::Recording::storeFull, &link,
-                     [&link] { link.setAccepting(false); });
     TellingSink sink(arguments[4] == QLatin1String("yes"));
     output::SystemDiskSync disk;
     const output::OutputFormat format{lang::builtEdition(), output::CodePage::windows1252,
                                       QLatin1Char('.')};
-    RecordingGuard guard(store, arguments[1], format, sink, sink, disk);
-    // As the program ends: reception first, its frames stored, the file
-    // drained, then the port.
-    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&] {
-        link.stopReceiving();
-        guard.terminate();
-        link.shutdown();
+    MeterProgram program({clock, format, arguments[1], sink, sink, disk});
+    QObject::connect(&signalBridge, &SignalBridge::terminationRequested, [&program] {
+        program.terminate();
         QCoreApplication::exit(0);
     });
-    guard.startUp();
+    program.startUp();
+    const model::SampleStore& store = program.store();
     say(QStringLiteral("recovered %1").arg(store.count()));
 
-    QObject::connect(&recording, &model::Recording::sampleAppended, [&] {
-        guard.sampleAppended();
-        // The line is written by the guard's own thread: it is told once there.
-        guard.flush();
+    // The guard has queued the line before this: it is told once it is written.
+    QObject::connect(&program.recording(), &model::Recording::sampleAppended, [&] {
+        program.guard().flush();
         say(QStringLiteral("sample %1").arg(store.count()));
     });
-    if (!link.start(arguments[2]))
+    if (!program.link().start(arguments[2]))
         return 1;
 
     QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
@@ -118,8 +102,8 @@ int main(int argc, char** argv)
                 output::saveReport(store, dialog, clock, format);
                 say(QStringLiteral("saved"));
             } else if (command == QLatin1String("close")) {
-                link.shutdown();
-                guard.settle();
+                program.link().shutdown();
+                program.guard().settle();
                 QCoreApplication::quit();
             }
         }

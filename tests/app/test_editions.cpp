@@ -1,23 +1,18 @@
 // What differs between the editions, checked in every edition from one build:
 // each shows its own texts, and no caption is cut off.
+#include "disksync.h"
 #include "framebuilder.h"
 #include "graphprinter.h"
-#include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
-#include "meterlink.h"
-#include "recording.h"
-#include "samplestore.h"
+#include "meterprogram.h"
 #include "savedialog.h"
-#include "systemserialcontrol.h"
 #include "testclock.h"
 #include "texts.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
-
-#include <memory>
 
 namespace {
 
@@ -35,16 +30,16 @@ public:
     bool printImage(const QImage&, QString*) override { return false; }
 };
 
+// The program's main window in an edition, not started (no recovery file, no
+// port), with 300 samples recorded.
 struct EditionWindow
 {
     explicit EditionWindow(lang::Edition edition)
+        : meter({clock,
+                 output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')},
+                 QString(), silent, silent, disk}),
+          form(&meter.openWindow(silent, silent))
     {
-        store.initialiseStore();
-        form = std::make_unique<MainForm>(
-            recording, settings, link,
-            MainFormServices{
-                clock, silent, silent, silent, silent,
-                output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')}});
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;
             const meterlink::MeterReading reading =
@@ -53,16 +48,14 @@ struct EditionWindow
                     .byteAt(26, 0x81)
                     .byteAt(29, 0x81)
                     .reading();
-            recording.takeFrame(reading);
+            meter.recording().takeFrame(reading);
         }
     }
     TestClock clock;
-    model::SampleStore store{clock};
-    graph::GraphSettings settings;
-    model::Recording recording{store};
-    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     Silent silent;
-    std::unique_ptr<MainForm> form;
+    output::SystemDiskSync disk;
+    MeterProgram meter;
+    MainForm* form;
 };
 
 } // namespace
@@ -92,7 +85,7 @@ void TestEditions::noCaptionIsCutOff()
     QFETCH(lang::Edition, edition);
     EditionWindow window(edition);
     window.form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(window.form));
     window.form->grab().save(QStringLiteral(METER_ARTIFACTS_DIR "/mainform-%1.png")
                                  .arg(QString::fromLatin1(lang::editionName(edition)).toLower()));
     int checked = 0;

@@ -1,3 +1,4 @@
+#include "disksync.h"
 #include "framebuilder.h"
 #include "frmgraphshow.h"
 #include "graphprinter.h"
@@ -5,13 +6,13 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
+#include "meterprogram.h"
 #include "paintrecorder.h"
 #include "ptypair.h"
 #include "recording.h"
 #include "samplestore.h"
 #include "savedialog.h"
 #include "statusfrm.h"
-#include "systemserialcontrol.h"
 #include "tableshow.h"
 #include "testclock.h"
 #include "texts.h"
@@ -74,10 +75,16 @@ public:
     int pages = 0;
 };
 
-// A main window on a real pseudo-terminal, with the platform pieces recorded.
+// The program's main window on a real pseudo-terminal, with the platform
+// pieces recorded.
 struct Window
 {
-    Window() { store.initialiseStore(); }
+    // folder: where the recovery file is kept, the program started in it;
+    // empty: not started, the recording in memory only.
+    explicit Window(const QString& folder = {})
+        : meter({clock, format, folder, questions, questions, disk}), form(open(folder))
+    {
+    }
     void append(float velocity)
     {
         recording.takeFrame(FrameBuilder()
@@ -86,28 +93,27 @@ struct Window
                                 .byteAt(26, 0x81)
                                 .reading());
     }
+    MainForm& open(const QString& folder)
+    {
+        if (!folder.isEmpty())
+            meter.startUp();
+        return meter.openWindow(dialog, printer);
+    }
 
     PtyPair line;
     TestClock clock;
-    model::SampleStore store{clock};
-    graph::GraphSettings settings;
-    model::Recording recording{store};
-    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
+    const output::OutputFormat format{lang::builtEdition(), output::CodePage::windows1252,
+                                      QLatin1Char('.')};
     RecordedQuestions questions;
     ChosenPathDialog dialog;
     FailingPrinter printer;
-    QString recoveryPath; // as the About box is to name it
-    MainForm form{
-        recording, settings, link,
-        MainFormServices{clock,
-                         questions,
-                         questions,
-                         dialog,
-                         printer,
-                         output::OutputFormat{lang::builtEdition(), output::CodePage::windows1252,
-                                              QLatin1Char('.')},
-                         {},
-                         [this] { return recoveryPath; }}};
+    output::SystemDiskSync disk;
+    MeterProgram meter;
+    model::SampleStore& store = meter.store();
+    graph::GraphSettings& settings = meter.settings();
+    model::Recording& recording = meter.recording();
+    meterlink::MeterLink& link = meter.link();
+    MainForm& form;
 };
 
 } // namespace
@@ -456,17 +462,20 @@ void TestMainForm::printSaysWhetherAPrinterIsSetUp()
 void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile_data()
 {
     QTest::addColumn<bool>("portOpen");
-    QTest::addColumn<QString>("recoveryPath");
-    QTest::newRow("port open, recording kept in a file") << true << "/home/u/recovery.csv";
-    QTest::newRow("no port, recording in memory only") << false << "";
+    QTest::addColumn<bool>("kept"); // the recording is kept in a recovery file
+    QTest::newRow("port open, recording kept in a file") << true << true;
+    QTest::newRow("no port, recording in memory only") << false << false;
 }
 
 void TestMainForm::helpKeyShowsVersionPortAndRecoveryFile()
 {
     QFETCH(bool, portOpen);
-    QFETCH(QString, recoveryPath);
-    Window window;
-    window.recoveryPath = recoveryPath;
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString data = kept ? QDir(folder.path()).filePath(QStringLiteral("data")) : QString();
+    Window window(data);
+    const QString recoveryPath = kept ? RecordingGuard::slotPath(data, 1) : QString();
     if (portOpen)
         QVERIFY(window.link.start(window.line.slaveName()));
     const QString port = portOpen ? window.line.slaveName() : lang::text(lang::TXT_ABOUT_NO_PORT);

@@ -1,16 +1,15 @@
 // A recording kept on disk, from the start of one run to the start of the
-// next: the guard on real files in a folder of the test's, with the main
-// window wired to it as the program wires it.
+// next: the program (MeterProgram) on real files in a folder of the test's,
+// with its main window.
 #include "csvexport.h"
 #include "disksync.h"
 #include "encodedlinefile.h"
 #include "fixeddialog.h"
 #include "framebuilder.h"
 #include "graphprinter.h"
-#include "graphsettings.h"
 #include "mainform.h"
 #include "messageboxsink.h"
-#include "meterlink.h"
+#include "meterprogram.h"
 #include "noprinter.h"
 #include "recording.h"
 #include "recordingguard.h"
@@ -18,8 +17,6 @@
 #include "recoverystart.h"
 #include "samplestore.h"
 #include "savedialog.h"
-#include "statusfrm.h"
-#include "systemserialcontrol.h"
 #include "testclock.h"
 #include "texts.h"
 
@@ -159,33 +156,20 @@ public:
     }
 };
 
-// The program's parts around the guard, wired as main() wires them.
+// The program with the test's questions, disk and clock, in a folder of the
+// test's.
 struct Program
 {
     explicit Program(const QString& folder)
-        : guard(store, folder, runFormat(), questions, questions, disk)
+        : meter({clock, runFormat(), folder, questions, questions, disk})
     {
-        store.initialiseStore();
     }
 
     // Start-up: the guard first, then the window that shows what it gave back.
     void start()
     {
-        guard.startUp();
-        recording.takeStoredSamples();
-        QObject::connect(&recording, &model::Recording::sampleAppended, &guard,
-                         &RecordingGuard::sampleAppended);
-        form = std::make_unique<MainForm>(
-            recording, settings, link,
-            MainFormServices{clock, questions, questions, dialog, printer, runFormat(),
-                             [this](const QString& path) { return guard.isRecoveryPath(path); }});
-        QObject::connect(form.get(), &MainForm::recordingSettled, &guard, &RecordingGuard::settle);
-        QObject::connect(&guard, &RecordingGuard::protectionLost, form->statusfrm(),
-                         &StatusFrm::showUnprotected);
-        QObject::connect(&guard, &RecordingGuard::fellBehind, form->statusfrm(),
-                         &StatusFrm::showDiskBehind);
-        if (!guard.unprotectedReason().isEmpty())
-            form->statusfrm()->showUnprotected(guard.unprotectedReason());
+        meter.startUp();
+        form = &meter.openWindow(dialog, printer);
     }
 
     // A frame received, as the link hands it on.
@@ -195,16 +179,15 @@ struct Program
     QLabel* notice() const { return form->findChild<QLabel*>("LabelStoreFull"); }
 
     TestClock clock;
-    model::SampleStore store{clock};
-    graph::GraphSettings settings;
-    model::Recording recording{store};
-    meterlink::MeterLink link{meterlink::makeSystemSerialControl()};
     ScriptedQuestions questions;
     FixedDialog dialog;
     NoPrinter printer;
     SlowDiskSync disk;
-    RecordingGuard guard;
-    std::unique_ptr<MainForm> form;
+    MeterProgram meter;
+    model::SampleStore& store = meter.store();
+    model::Recording& recording = meter.recording();
+    RecordingGuard& guard = meter.guard();
+    MainForm* form = nullptr;
 };
 
 enum class Found {

@@ -1,5 +1,6 @@
 #include "framebuilder.h"
 #include "recording.h"
+#include "samplekeeper.h"
 #include "samplestore.h"
 #include "testclock.h"
 
@@ -13,16 +14,36 @@ class TestRecording : public QObject
 {
     Q_OBJECT
 private slots:
-    void frameIsShownThenStoredThenAnnounced();
+    void frameIsShownThenStoredThenKeptThenAnnounced();
     void fullStoreIsToldOnceAndRecordsNoMore();
     void offlineIsShownOnTheDisplayOnly();
     void samplesStoredBeforeAreShownAsIfRecorded();
 };
 
-void TestRecording::frameIsShownThenStoredThenAnnounced()
+namespace {
+
+// Notes each sample it is told of, with what the store holds then.
+class NotingKeeper : public model::SampleKeeper
 {
-    // The display shows the frame, then the store holds it, then the extremes
-    // and the graph follow: the order every panel relies on.
+public:
+    NotingKeeper(const SampleStore& store, QStringList& effects)
+        : m_store(store), m_effects(effects)
+    {
+    }
+    void sampleAppended() override { m_effects << QStringLiteral("kept %1").arg(m_store.count()); }
+
+private:
+    const SampleStore& m_store;
+    QStringList& m_effects;
+};
+
+} // namespace
+
+void TestRecording::frameIsShownThenStoredThenKeptThenAnnounced()
+{
+    // The display shows the frame, then the store holds it, then the keeper
+    // keeps it, and only then the extremes and the graph follow: the order
+    // every panel and the recovery file rely on, whenever the keeper was set.
     TestClock clock;
     SampleStore store(clock);
     store.initialiseStore();
@@ -40,13 +61,15 @@ void TestRecording::frameIsShownThenStoredThenAnnounced()
                        .arg(
                            recording.status().field(model::StatusColumn::maximum, model::velocity));
     });
+    NotingKeeper keeper(store, effects);
+    recording.setKeeper(&keeper);
     recording.takeFrame(
         FrameBuilder().channels(2.5f, 20, 1, 0.5f).floatAt(2, 2.5f).byteAt(26, 0x81).reading());
     QCOMPARE(recording.display().caption(model::DisplayLabel::FIRSTLABEL), QStringLiteral("2.5"));
     recording.takeFrame(FrameBuilder().channels(3.5f, 20, 1, 0.5f).reading());
-    QCOMPARE(effects,
-             (QStringList{"shown 2.5 with 0 stored", "appended 1, store 1, status max 2.5",
-                          "shown 3.5 with 1 stored", "appended 2, store 2, status max 3.5"}));
+    QCOMPARE(effects, (QStringList{"shown 2.5 with 0 stored", "kept 1",
+                                   "appended 1, store 1, status max 2.5", "shown 3.5 with 1 stored",
+                                   "kept 2", "appended 2, store 2, status max 3.5"}));
 }
 
 void TestRecording::fullStoreIsToldOnceAndRecordsNoMore()
