@@ -2,7 +2,7 @@
 
 #include "keypicture.h"
 #include "meterlcd.h"
-#include "meterreading.h"
+#include "readingtext.h"
 #include "texts.h"
 
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "meterreading.h"
+#include "readingtext.h"
 
 #include "texts.h"
 

@@ -1,5 +1,5 @@
 #include "meterlcd.h"
-#include "meterreading.h"
+#include "readingtext.h"
 
 #include "framebuilder.h"
 #include "texts.h"
@@ -31,7 +31,7 @@ FrameBuilder display(float upper, float lower, std::uint8_t lowerLine = 0)
 
 } // namespace
 
-class TestMeterReading : public QObject
+class TestReadingText : public QObject
 {
     Q_OBJECT
 private slots:
@@ -41,7 +41,7 @@ private slots:
     void nothingIsReadWhileNoAssistiveTechnologyListens();
 };
 
-void TestMeterReading::readingText_data()
+void TestReadingText::readingText_data()
 {
     QTest::addColumn<Edition>("edition");
     QTest::addColumn<QByteArray>("frame"); // empty: no frame yet
@@ -85,7 +85,7 @@ void TestMeterReading::readingText_data()
                                       << "Messgerät nicht verbunden";
 }
 
-void TestMeterReading::readingText()
+void TestReadingText::readingText()
 {
     QFETCH(Edition, edition);
     QFETCH(QByteArray, frame);
@@ -95,7 +95,7 @@ void TestMeterReading::readingText()
 
     model::DisplayModel model(QLatin1Char('.'));
     if (!frame.isEmpty())
-        model.showFrame(meterlink::decodeMeterFrame(frame));
+        model.showFrame(meterlink::readingOf(meterlink::decodeMeterFrame(frame)));
     if (offline)
         model.showOffline();
     QCOMPARE(meterReadingText(model, edition, area), expected);
@@ -103,7 +103,7 @@ void TestMeterReading::readingText()
 
 // A reading that changes ten times a second is announced at most once a
 // second, and the reading it settles on is announced in the end.
-void TestMeterReading::announcedAtMostOnceASecondAndTheLastOneAlways()
+void TestReadingText::announcedAtMostOnceASecondAndTheLastOneAlways()
 {
     int value = 0;
     MeterLcd lcd([&value] { return QString::number(value); }, nullptr, [] { return true; });
@@ -131,7 +131,7 @@ void TestMeterReading::announcedAtMostOnceASecondAndTheLastOneAlways()
 }
 
 // Without assistive technology a change costs a check: the reading is not even made.
-void TestMeterReading::nothingIsReadWhileNoAssistiveTechnologyListens()
+void TestReadingText::nothingIsReadWhileNoAssistiveTechnologyListens()
 {
     int made = 0;
     MeterLcd lcd(
@@ -148,5 +148,5 @@ void TestMeterReading::nothingIsReadWhileNoAssistiveTechnologyListens()
     QCOMPARE(announced.count(), 0);
 }
 
-QTEST_MAIN(TestMeterReading)
-#include "test_meterreading.moc"
+QTEST_MAIN(TestReadingText)
+#include "test_readingtext.moc"
