@@ -178,7 +178,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     // When the receiver read each frame's last byte, on the monotonic clock.
     QList<qint64> readMs;
     const qint64 wallMinusMonotonicMs = QDateTime::currentMSecsSinceEpoch() - monotonicUs() / 1000;
-    QObject::connect(&rig.link, &MeterLink::frameReceived, [&](const MeterFrame&, qint64 wallMs) {
+    QObject::connect(&rig.link, &MeterLink::frameReceived, [&](const MeterReading&, qint64 wallMs) {
         readMs << wallMs - wallMinusMonotonicMs;
     });
     QVERIFY(rig.start());
