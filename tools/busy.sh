@@ -23,7 +23,9 @@ includes=()
 for folder in lang link model graph output app; do
     includes+=(-I "$top/$folder")
 done
-compile=("$cxx" -std=c++17 -O2 -fPIC "${qt_flags[@]}" "${includes[@]}" -c "$source_file" -o /dev/null)
+# The definitions the build gives the main window.
+compile=("$cxx" -std=c++17 -O2 -fPIC "${qt_flags[@]}" "${includes[@]}" -DMETER_VERSION='"busy"'
+    -c "$source_file" -o /dev/null)
 
 # One try first, so that a command that cannot compile is told at once
 # instead of spinning N loops of errors.
