@@ -1,5 +1,6 @@
 #include "recordingguard.h"
 
+#include "messagesink.h"
 #include "privatefiles.h"
 #include "recoverylog.h"
 #include "recoverystart.h"
@@ -181,7 +182,8 @@ void RecordingGuard::startUp()
     }
 
     // What previous runs left is offered the newest first, until one is
-    // recovered; the rest stay, untouched, for the next start.
+    // recovered; the rest stay, untouched, for the next start, and the user
+    // is told that they do.
     std::vector<Slot*> newestFirst;
     for (Slot& slot : places) {
         if (slot.toOffer)
@@ -194,10 +196,12 @@ void RecordingGuard::startUp()
     Slot* chosen = nullptr;
     Slot* spare = nullptr; // a slot held that holds nothing to offer any more
     bool recovered = false;
+    int waiting = 0;
     for (Slot* slot : newestFirst) {
         slot->plan.next = RecoveryStart::Next::skip;
         if (recovered) {
             qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
+            ++waiting;
             continue;
         }
         if (slot->notInPlace.isEmpty()) {
@@ -219,6 +223,12 @@ void RecordingGuard::startUp()
         else
             slot->lock.reset();
     }
+    if (waiting > 0)
+        m_messages.showMessage(
+            text(lang::TXT_MSG_TITLE),
+            lang::countedText(lang::TXT_RECOVERY_MORE_WAITING, lang::TXT_RECOVERY_MORE_WAITING_ONE,
+                              waiting, m_format.edition)
+                .arg(QString::number(waiting), QDir::toNativeSeparators(m_folder)));
     if (!chosen)
         chosen = spare;
     // Else the recording goes into the first empty slot it can lock.

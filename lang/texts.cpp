@@ -301,6 +301,20 @@ constexpr Row table[] = {
         "gespeichert; bitte wählen Sie einen anderen Namen oder Ort.",
         "%1, ölçüm kaydını sürerken koruyan dosyadır. Hiçbir şey kaydedilmedi; lütfen başka bir "
         "ad veya yer seçin."),
+    ROW(TXT_RECOVERY_MORE_WAITING,
+        "%1 more unsaved recordings are kept in %2. They will be offered when the program "
+        "is next started.",
+        "%1 weitere nicht gespeicherte Aufzeichnungen sind in %2 erhalten. Sie werden beim "
+        "nächsten Start des Programms angeboten.",
+        "%2 içinde kaydedilmemiş %1 ölçüm kaydı daha saklanıyor. Program bir sonraki "
+        "açılışında bunları sunacak."),
+    ROW(TXT_RECOVERY_MORE_WAITING_ONE,
+        "%1 more unsaved recording is kept in %2. It will be offered when the program is next "
+        "started.",
+        "%1 weitere nicht gespeicherte Aufzeichnung ist in %2 erhalten. Sie wird beim nächsten "
+        "Start des Programms angeboten.",
+        "%2 içinde kaydedilmemiş %1 ölçüm kaydı daha saklanıyor. Program bir sonraki "
+        "açılışında bunu sunacak."),
 };
 
 #undef ROW

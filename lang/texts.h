@@ -138,6 +138,9 @@ enum TextId {
     TXT_RECOVERY_FOLDER_FOREIGN, // %1 the folder, another user's
     // A save refused because the path is a recovery file's.
     TXT_SAVE_ONTO_RECOVERY, // %1 the path chosen
+    // After one recording was given back: how many more wait for the next start.
+    TXT_RECOVERY_MORE_WAITING,     // %1 recordings, %2 their folder
+    TXT_RECOVERY_MORE_WAITING_ONE, // the same for 1 recording
     TXT_COUNT
 };
 

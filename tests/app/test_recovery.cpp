@@ -1145,8 +1145,9 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
 
 // A recording whose lock names another computer, answered Yes at three
 // starts in a row, each run killed: it goes on in one slot of this program's,
-// offered first as the newest, while the foreign file stays as it is and no
-// other slot is used up. No at the next start settles both.
+// offered first as the newest, while the foreign file stays as it is, no
+// other slot is used up and the user is told it waits. No at the next start
+// settles both.
 void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
 {
     QTemporaryDir top;
@@ -1173,8 +1174,15 @@ void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
         QCOMPARE(program.questions.questions.size(), 1);
         QVERIFY2(program.questions.questions.first().contains(question(samples)),
                  qPrintable(program.questions.questions.first()));
-        // The foreign recording is in the own one from the second start on.
+        // The foreign recording is in the own one from the second start on;
+        // from then on the user is told that it waits for a later start.
         QCOMPARE(notOffered(offers, program.questions.questions), start == 1 ? 0 : 1);
+        const QString waits =
+            lang::text(lang::TXT_MSG_TITLE) + QLatin1Char('|') +
+            lang::countedText(lang::TXT_RECOVERY_MORE_WAITING, lang::TXT_RECOVERY_MORE_WAITING_ONE,
+                              1, lang::builtEdition())
+                .arg(QStringLiteral("1"), QDir::toNativeSeparators(folder));
+        QCOMPARE(program.questions.messages.contains(waits), start > 1);
         QCOMPARE(program.store.count(), samples);
         QCOMPARE(program.guard.recoveryPath(), own);
         QVERIFY(program.guard.unprotectedReason().isEmpty());
