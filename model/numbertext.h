@@ -11,6 +11,10 @@ namespace model {
 // Locale-independent: only the separator passed in is used.
 QString numberText(double value, QChar decimalSeparator);
 
+// Appends numberText(value, decimalSeparator) to text, without a string of
+// its own: a full store's export writes 200000 of them.
+void appendNumberText(QString& text, double value, QChar decimalSeparator);
+
 // The value x cut toward zero to the given number of decimals (in double
 // precision on the float as it came), then written as numberText.
 QString truncatedText(float x, int decimals, QChar decimalSeparator);

@@ -119,6 +119,19 @@ QByteArray encoded(QStringView text, CodePage codePage)
     return out;
 }
 
+void appendEncodedLine(QByteArray& out, QStringView text, CodePage codePage)
+{
+    appendEncoded(out, text, codePage);
+    out.append(lineEnd);
+}
+
+QByteArray encodedLine(QStringView text, CodePage codePage)
+{
+    QByteArray out;
+    appendEncodedLine(out, text, codePage);
+    return out;
+}
+
 QString decoded(QByteArrayView bytes, CodePage codePage)
 {
     QString text(bytes.size(), Qt::Uninitialized);

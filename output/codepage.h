@@ -20,6 +20,13 @@ CodePage codePageNumbered(int ansiCodePage);
 void appendEncoded(QByteArray& out, QStringView text, CodePage codePage);
 QByteArray encoded(QStringView text, CodePage codePage);
 
+// What closes every line of the program's files: CR LF.
+inline constexpr QByteArrayView lineEnd("\r\n");
+
+// Appends text as one line: encoded as appendEncoded does, then lineEnd.
+void appendEncodedLine(QByteArray& out, QStringView text, CodePage codePage);
+QByteArray encodedLine(QStringView text, CodePage codePage);
+
 // The text that bytes in the code page stand for: the inverse of encoded()
 // for every byte it writes. A byte the code page leaves unassigned becomes
 // U+FFFD.

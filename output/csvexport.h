@@ -8,7 +8,6 @@
 
 namespace model {
 class SampleStore;
-struct SampleRecord;
 } // namespace model
 
 namespace output {
@@ -16,16 +15,8 @@ namespace output {
 class EncodedLineFile;
 class SaveDialog;
 
-// The export's header line: the edition's seven column names, each quoted.
-QString csvHeaderLine(lang::Edition edition);
-
-// The export line of one sample into line: the number, the quoted date and
-// time texts as stored, and velocity, temperature, flow and area with 15
-// significant digits and always a period, whatever the user's locale.
-void csvSampleLine(QString& line, const model::SampleRecord& sample);
-
-// The whole export: the header line, then one line per sample. The sample
-// count is read once, after the header line.
+// The whole export: the header line, then one line per sample, as
+// csvrecord.h writes them. The sample count is read once, after the header.
 void writeCsv(EncodedLineFile& file, const model::SampleStore& store, lang::Edition edition);
 
 // Exports the samples to the comma-separated file the user names. Called by

@@ -1,5 +1,7 @@
 #include "encodedlinefile.h"
 
+#include "writewhole.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -33,8 +35,7 @@ void EncodedLineFile::writeLine(QStringView line)
 {
     if (m_failed)
         return;
-    appendEncoded(m_buffer, line, m_codePage);
-    m_buffer.append("\r\n", 2);
+    appendEncodedLine(m_buffer, line, m_codePage);
     if (m_buffer.size() >= flushSize)
         flushBuffer();
 }
@@ -63,14 +64,9 @@ bool EncodedLineFile::flushBuffer()
 {
     if (m_failed)
         return false;
-    // A short write carries no reason; the retry of the rest then fails with one.
-    for (qsizetype at = 0; at < m_buffer.size();) {
-        const qint64 written = m_file->write(m_buffer.constData() + at, m_buffer.size() - at);
-        if (written <= 0) {
-            fail(m_file->errorString());
-            return false;
-        }
-        at += qsizetype(written);
+    if (!writeWhole(*m_file, m_buffer)) {
+        fail(m_file->errorString());
+        return false;
     }
     m_buffer.resize(0);
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "codepage.h"
+#include "csvrecord.h"
 #include "edition.h"
 #include "samplestore.h"
 
@@ -13,12 +14,7 @@
 namespace output {
 
 // One sample read back from a recovery file, as the store held it.
-struct RecoveredSample
-{
-    std::array<double, model::channelCount> value{};
-    QString date;
-    QString time;
-};
+using RecoveredSample = CsvRow;
 
 // What a recovery file holds. A recovery file is what RecoveryFileWriter
 // writes: the export's header line of an edition in a code page, then export
@@ -53,14 +49,10 @@ struct RecoveredRecording
     bool otherNames = false;
 };
 
-// The longest date or time text a recovery file holds, in bytes (the user's
-// short date and time with seconds are far shorter).
-inline constexpr qsizetype maximumTextBytes = 64;
-
 // The largest recovery file: the store's capacity of the longest lines a
 // sample can have, after a header. A larger file is not read.
 inline constexpr qint64 maximumRecoveryFileBytes =
-    1024 + qint64(model::SampleStore::capacity) * (8 + 2 * (maximumTextBytes + 3) + 4 * 33 + 2);
+    1024 + qint64(model::SampleStore::capacity) * maximumRowBytes;
 
 // Reads the bytes of a file that may be a recovery file. The header is
 // looked for in every edition, in the code page preferred first. A file with

@@ -6,6 +6,7 @@
 #ifdef Q_OS_WIN
 #include "winfile.h"
 #endif
+#include "writewhole.h"
 
 #include <QFileInfo>
 
@@ -133,14 +134,9 @@ bool RecoveryFile::append(const QByteArray& bytes, int samples, qint64 now, bool
 
 bool RecoveryFile::writeOut(const QByteArray& bytes, int samples)
 {
-    // A short write carries no reason; the retry of the rest then fails with one.
-    for (qsizetype at = 0; at < bytes.size();) {
-        const qint64 written = m_file.write(bytes.constData() + at, bytes.size() - at);
-        if (written <= 0) {
-            fail(m_file.errorString());
-            return false;
-        }
-        at += qsizetype(written);
+    if (!writeWhole(m_file, bytes)) {
+        fail(m_file.errorString());
+        return false;
     }
     m_length += bytes.size();
     m_written = samples;

@@ -1,7 +1,7 @@
 #include "recoveryfilewriter.h"
 
 #include "codepage.h"
-#include "csvexport.h"
+#include "csvrecord.h"
 #include "samplestore.h"
 
 #include <chrono>
@@ -44,8 +44,7 @@ bool RecoveryFileWriter::create(const QString& path)
     m_error.clear();
     m_waitingForRoom = false;
     m_bytes.resize(0);
-    appendEncoded(m_bytes, csvHeaderLine(m_format.edition), m_format.codePage);
-    m_bytes.append("\r\n", 2);
+    appendEncodedLine(m_bytes, csvHeaderLine(m_format.edition), m_format.codePage);
     addLines(0, m_store.count());
     Request request;
     request.kind = Request::Kind::create;
@@ -92,8 +91,7 @@ void RecoveryFileWriter::addLines(int from, int to)
 {
     for (int k = from + 1; k <= to; ++k) {
         csvSampleLine(m_line, m_store.record(k));
-        appendEncoded(m_bytes, m_line, m_format.codePage);
-        m_bytes.append("\r\n", 2);
+        appendEncodedLine(m_bytes, m_line, m_format.codePage);
     }
 }
 

@@ -64,9 +64,9 @@ bool adopt(QFile& file, HANDLE handle, QString* reason)
 
 HANDLE openHandle(const QString& path, DWORD access, DWORD disposition, DWORD flags)
 {
-    return CreateFileW(native(path).c_str(), access,
-                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags, nullptr);
+    return CreateFileW(native(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                       disposition, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | flags,
+                       nullptr);
 }
 
 } // namespace
@@ -99,7 +99,8 @@ bool openExisting(QFile& file, const QString& path, QString* reason)
 
 bool replace(const QString& from, const QString& to, QString* reason)
 {
-    if (!MoveFileExW(native(from).c_str(), native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExW(native(from).c_str(), native(to).c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return failed(reason, GetLastError());
     return true;
 }
@@ -110,11 +111,9 @@ bool stillAt(const QFileDevice& file, const QString& path, QString* reason)
     if (!GetFileInformationByHandle(handleOf(file), &open))
         return failed(reason, GetLastError());
     // Only the identity is asked for: no access, every sharing allowed.
-    const HANDLE named = CreateFileW(native(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                     nullptr);
+    const HANDLE named = CreateFileW(
+        native(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (named == INVALID_HANDLE_VALUE)
         return failed(reason, GetLastError());
     BY_HANDLE_FILE_INFORMATION there{};
@@ -126,8 +125,8 @@ bool stillAt(const QFileDevice& file, const QString& path, QString* reason)
     // The index tells files of one volume apart; the path stays on the open
     // file's volume unless a folder on its way was replaced. (Wine reports no
     // volume for a handle whose file was renamed.)
-    const bool otherVolume = open.dwVolumeSerialNumber != 0 &&
-                             open.dwVolumeSerialNumber != there.dwVolumeSerialNumber;
+    const bool otherVolume =
+        open.dwVolumeSerialNumber != 0 && open.dwVolumeSerialNumber != there.dwVolumeSerialNumber;
     if (otherVolume || open.nFileIndexHigh != there.nFileIndexHigh ||
         open.nFileIndexLow != there.nFileIndexLow)
         return failed(reason, ERROR_FILE_NOT_FOUND);
@@ -159,11 +158,9 @@ quint64 indexOfOpen(const QFileDevice& file)
 
 quint64 indexOfPath(const QString& path)
 {
-    const HANDLE named = CreateFileW(native(path).c_str(), 0,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                     nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-                                     nullptr);
+    const HANDLE named = CreateFileW(
+        native(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const quint64 index = indexOf(named);
     if (named != INVALID_HANDLE_VALUE)
         CloseHandle(named);

@@ -1,5 +1,6 @@
 #include "codepage.h"
 #include "csvexport.h"
+#include "csvrecord.h"
 #include "encodedlinefile.h"
 #include "framebuilder.h"
 #include "outputformat.h"

@@ -1,6 +1,7 @@
 // The recovery file on real files: what the writer puts on disk, what the
 // reader gives back, and how a failing disk ends the protection.
 #include "csvexport.h"
+#include "csvrecord.h"
 #include "disksync.h"
 #include "encodedlinefile.h"
 #include "framebuilder.h"
@@ -208,7 +209,8 @@ void TestRecoveryFile::fileIsTheExportAndGivesTheStoreBack_data()
 }
 
 // The recovery file is byte for byte what EXPORT writes; read back into a new
-// store it gives the very report SAVE AS writes from the first store.
+// store it gives the very report SAVE AS writes from the first store, and the
+// very export.
 void TestRecoveryFile::fileIsTheExportAndGivesTheStoreBack()
 {
     QFETCH(Edition, edition);
@@ -264,6 +266,9 @@ void TestRecoveryFile::fileIsTheExportAndGivesTheStoreBack()
     }
     QCOMPARE(reportBytes(restored, format, dir.filePath(QStringLiteral("restored.txt"))),
              reportBytes(store, format, dir.filePath(QStringLiteral("original.txt"))));
+    // Written, read and written again: the same bytes, ? for ? where the code
+    // page lacked a letter.
+    QCOMPARE(exportBytes(restored, format, dir.filePath(QStringLiteral("again.csv"))), bytes);
 }
 
 namespace {
