@@ -1,6 +1,7 @@
 #include "recoverystart.h"
 
-#include "messageboxsink.h"
+#include "messagesink.h"
+#include "yesnoquestion.h"
 #include "privatefiles.h"
 #include "recoveredrecording.h"
 #include "recoverylog.h"
