@@ -1,5 +1,6 @@
 #include "receiveloop.h"
 
+#include "arrivaltime.h"
 #include "linklog.h"
 #include "receiveclock.h"
 #include "serialcontrol.h"
@@ -90,17 +91,7 @@ bool ReceiveLoop::step()
     Wake wake;
     wake.at = m_clock.now();
     const RunStats afterWait = m_clock.runStats();
-    // Woken by the bytes themselves: the wait slept once, nothing took the
-    // processor from the thread, and it became ready to run before its
-    // timeout could have woken it. It became ready when the first byte came
-    // in, and waited for a processor from then on.
-    if (beforeWait.known() && afterWait.known() && afterWait.sleeps - beforeWait.sleeps == 1 &&
-        afterWait.preemptions == beforeWait.preemptions) {
-        const std::int64_t delayUs = afterWait.delayUs - beforeWait.delayUs;
-        const std::int64_t readyBy = wake.at + 1 - delayUs / 1000;
-        if (deadline < 0 || readyBy < deadline - 1)
-            wake.firstBy = readyBy;
-    }
+    wake.firstBy = firstByteProvenBy(beforeWait, afterWait, wake.at, deadline);
     switch (result) {
     case SerialControl::Wait::Failed:
         qCDebug(lcLink) << "the port failed";
@@ -139,11 +130,8 @@ std::int64_t ReceiveLoop::waitDeadline() const
     return m_sync.isAccepting() ? m_sync.deadline() : -1;
 }
 
-// The bytes that ended the wait. The line was found empty at m_emptySince;
-// since then the thread was running (briefly: 1 ms is allowed for it), asleep
-// until the first byte came, or ready to run and waiting for a processor,
-// which runStats counts. So the first byte came at most that long before the
-// read began, and when the wait proved when it woke, by wake.firstBy.
+// The bytes that ended the wait: they came no earlier than earliestArrival,
+// and when the wait proved when it woke, by wake.firstBy.
 void ReceiveLoop::arrived(const Wake& wake)
 {
     const std::int64_t readFrom = m_clock.now();
@@ -155,10 +143,8 @@ void ReceiveLoop::arrived(const Wake& wake)
         markEmpty(readFrom, stats);
         return;
     }
-    const std::int64_t waited = stats.known() && m_emptyStats.known()
-                                    ? (stats.delayUs - m_emptyStats.delayUs + 999) / 1000 + 1
-                                    : wakeAllowance;
-    const std::int64_t from = std::max(m_emptySince, readFrom - waited);
+    const std::int64_t from =
+        earliestArrival(m_emptySince, m_emptyStats, readFrom, stats, wakeAllowance);
     markEmpty(readFrom, stats);
     decide(m_sync.tick(from));
     switch (m_sync.bytesArrived(int(bytes.size()), at,
