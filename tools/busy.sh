@@ -20,7 +20,7 @@ source_file=${BUSY_SOURCE:-$top/app/mainform.cpp}
 # shellcheck disable=SC2207
 qt_flags=($(pkg-config --cflags Qt6Widgets Qt6PrintSupport Qt6Svg))
 includes=()
-for folder in lang link model graph output app; do
+for folder in lang link model ui graph output recovery app; do
     includes+=(-I "$top/$folder")
 done
 # The definitions the build gives the main window.

@@ -68,7 +68,7 @@ fi
 # --- the faces it draws in -------------------------------------------------
 # The captions, the graph's title, the meter's digits and the toolbar's words
 # ask for Arial or SimSun and fall back to Liberation Sans and Serif, which have
-# their measures (graph/captionstyle.cpp, graph/frmgraphshow.cpp,
+# their measures (ui/captionstyle.cpp, graph/frmgraphshow.cpp,
 # app/tableshow.cpp, app/toolbarpictures.cpp); the fields and the clock are set
 # in the default face, DejaVu Sans on Debian. A package that does not bring
 # these faces shows another face whose lines do not fit the labels. Each face
