@@ -5,6 +5,7 @@
 #include "portlookup.h"
 #include "userformats.h"
 #ifdef Q_OS_WIN
+#include "registryportlookup.h"
 #include "windowsformats.h"
 #endif
 

@@ -4,10 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_WIN
-#include "registrylookup_win.h"
-#endif
-
 namespace meterlink {
 namespace {
 
@@ -98,43 +94,5 @@ QString SysfsPortLookup::deviceIdentity(const QString& portName) const
     const QFileInfo node(portName);
     return node.exists() ? node.canonicalFilePath() : QString();
 }
-
-#ifdef Q_OS_WIN
-RegistryPortLookup::RegistryPortLookup(QString meterPort) : m_meterPort(std::move(meterPort)) {}
-
-QString RegistryPortLookup::deviceIdentity(const QString& portName) const
-{
-    if (!m_meterPort.isEmpty()) {
-        QString device = portName;
-        if (device.startsWith(QLatin1String("\\\\.\\")))
-            device.remove(0, 4);
-        return dosDeviceExists(device.toLocal8Bit().constData()) ? portName : QString();
-    }
-    const PortLookupResult found = findPort();
-    return found.status == PortLookupResult::Found && found.portName == portName ? portName
-                                                                                 : QString();
-}
-
-PortLookupResult RegistryPortLookup::findPort() const
-{
-    if (!m_meterPort.isEmpty())
-        return {PortLookupResult::Found, m_meterPort, QString()};
-    const RegistryLookup lookup = lookupSerialcommRegistry();
-    PortLookupResult result;
-    switch (lookup.status) {
-    case RegistryLookup::Found:
-        result.status = PortLookupResult::Found;
-        result.portName = QStringLiteral("COM%1").arg(lookup.comPort);
-        break;
-    case RegistryLookup::KeyNotReadable:
-        result.status = PortLookupResult::LookupFailed;
-        break;
-    case RegistryLookup::NoValue:
-        result.status = PortLookupResult::NoPort;
-        break;
-    }
-    return result;
-}
-#endif
 
 } // namespace meterlink

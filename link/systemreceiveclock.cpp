@@ -3,32 +3,11 @@
 #include <QDateTime>
 
 #include <chrono>
-#include <cstdlib>
-
-#ifdef __linux__
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
 
 namespace meterlink {
 
-SystemReceiveClock::SystemReceiveClock()
-{
-#ifdef __linux__
-    // thread-self names the thread that opens it: the clock is made by the
-    // thread that reads it.
-    m_schedstat = ::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
-#endif
-}
-
-SystemReceiveClock::~SystemReceiveClock()
-{
-#ifdef __linux__
-    if (m_schedstat >= 0)
-        ::close(m_schedstat);
-#endif
-}
+// The thread's scheduling is the system's own: systemreceiveclock_linux.cpp
+// and systemreceiveclock_windows.cpp.
 
 std::int64_t SystemReceiveClock::now()
 {
@@ -39,34 +18,6 @@ std::int64_t SystemReceiveClock::now()
 std::int64_t SystemReceiveClock::wallNow()
 {
     return QDateTime::currentMSecsSinceEpoch();
-}
-
-RunStats SystemReceiveClock::runStats()
-{
-    RunStats stats;
-#ifdef __linux__
-    if (m_schedstat < 0)
-        return stats;
-    // "<ns on a processor> <ns waiting for one> <timeslices>"
-    char text[96];
-    const ssize_t n = ::pread(m_schedstat, text, sizeof text - 1, 0);
-    if (n <= 0)
-        return stats;
-    text[n] = '\0';
-    char* end = nullptr;
-    std::strtoll(text, &end, 10);
-    if (end == text)
-        return stats;
-    const char* waiting = end;
-    const long long nanoseconds = std::strtoll(waiting, &end, 10);
-    rusage usage{};
-    if (end == waiting || ::getrusage(RUSAGE_THREAD, &usage) != 0)
-        return stats;
-    stats.delayUs = nanoseconds / 1000;
-    stats.sleeps = usage.ru_nvcsw;
-    stats.preemptions = usage.ru_nivcsw;
-#endif
-    return stats;
 }
 
 } // namespace meterlink

@@ -85,9 +85,9 @@ bool WinSerialControl::open(const QString& portName)
     const QString device = portName.startsWith(QLatin1String("\\\\.\\"))
                                ? portName
                                : QStringLiteral("\\\\.\\") + portName;
-    HANDLE port = CreateFileW(reinterpret_cast<const wchar_t*>(device.utf16()),
-                              GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_OVERLAPPED, nullptr);
+    HANDLE port =
+        CreateFileW(reinterpret_cast<const wchar_t*>(device.utf16()), GENERIC_READ | GENERIC_WRITE,
+                    0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE) {
         setOpenFailure(GetLastError());
         return false;
@@ -321,9 +321,9 @@ bool WinSerialControl::output(const QByteArray& bytes)
     write.hEvent = m_h->writeEvent;
     ResetEvent(m_h->writeEvent);
     DWORD written = 0;
-    const bool started = WriteFile(m_h->port, bytes.constData(), DWORD(bytes.size()), nullptr,
-                                   &write) ||
-                         GetLastError() == ERROR_IO_PENDING;
+    const bool started =
+        WriteFile(m_h->port, bytes.constData(), DWORD(bytes.size()), nullptr, &write) ||
+        GetLastError() == ERROR_IO_PENDING;
     if (!started || !GetOverlappedResult(m_h->port, &write, &written, TRUE)) {
         qCDebug(lcLink) << "a write failed:" << systemMessage(GetLastError());
         return false;

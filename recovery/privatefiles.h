@@ -48,6 +48,13 @@ bool createNew(const QString& path, QFile& file, QString* reason);
 // then taken is set and nothing changes.
 bool renameNew(const QString& from, const QString& to, bool* taken, QString* reason);
 
+// Puts from in the place of to, replacing it in one step, even while from is
+// open; reason says why not.
+bool replaceFile(const QString& from, const QString& to, QString* reason);
+
+// Whether the system tells file names apart by case.
+Qt::CaseSensitivity nameCase();
+
 // Removes the entry at path itself (a link, never its target) if it is no
 // folder; true when nothing is there afterwards.
 bool removeEntry(const QString& path);

@@ -67,11 +67,7 @@ QString RecordingGuard::folderRefused() const
 
 bool RecordingGuard::isRecoveryPath(const QString& path) const
 {
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity names = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity names = Qt::CaseSensitive;
-#endif
+    const Qt::CaseSensitivity names = output::privatefiles::nameCase();
     const QString folder = QFileInfo(m_folder).canonicalFilePath();
     if (folder.isEmpty())
         return false;

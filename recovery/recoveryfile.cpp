@@ -3,33 +3,15 @@
 #include "disksync.h"
 #include "privatefiles.h"
 #include "recoverylog.h"
-#ifdef Q_OS_WIN
-#include "winfile.h"
-#endif
+#include "systemerror.h"
 #include "writewhole.h"
 
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace output {
 namespace {
-
-// Puts from in the place of to, replacing it in one step; reason says why not.
-bool replaceFile(const QString& from, const QString& to, QString* reason)
-{
-#ifdef Q_OS_WIN
-    // The temporary file is still open: only MoveFileEx renames it then.
-    return winfile::replace(from, to, reason);
-#else
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-#endif
-}
 
 QString temporaryPath(const QString& path)
 {
@@ -72,7 +54,7 @@ bool RecoveryFile::create(const QString& path, const QByteArray& bytes, int samp
         privatefiles::removeEntry(temporary);
         return false;
     }
-    if (!replaceFile(temporary, path, &reason)) {
+    if (!privatefiles::replaceFile(temporary, path, &reason)) {
         fail(reason);
         privatefiles::removeEntry(temporary);
         return false;
@@ -101,10 +83,10 @@ bool RecoveryFile::carryOn(const QString& path, qint64 length, int samples, qint
     case privatefiles::OpenResult::opened:
         break;
     case privatefiles::OpenResult::missing:
-        fail(QString::fromLocal8Bit(std::strerror(ENOENT)));
+        fail(systemReason(ENOENT));
         return false;
     case privatefiles::OpenResult::notRegular:
-        fail(QString::fromLocal8Bit(std::strerror(EINVAL)));
+        fail(systemReason(EINVAL));
         return false;
     case privatefiles::OpenResult::failed:
         fail(reason);
@@ -164,7 +146,7 @@ bool RecoveryFile::stillInPlace(QString* reason) const
     // A folder removed, a file deleted or replaced under the open file takes
     // every later line with it, though each write succeeds.
     if (m_id.valid && !(privatefiles::idOfPath(m_path) == m_id)) {
-        *reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        *reason = systemReason(ENOENT);
         return false;
     }
     return true;

@@ -1,22 +1,17 @@
 #include "recoverystart.h"
 
+#include "datereading.h"
 #include "messagesink.h"
-#include "yesnoquestion.h"
 #include "privatefiles.h"
 #include "recoveredrecording.h"
 #include "recoverylog.h"
 #include "samplestore.h"
 #include "texts.h"
+#include "yesnoquestion.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <initializer_list>
-
-#ifdef Q_OS_UNIX
-#include <ctime>
-#endif
 
 namespace {
 
@@ -27,23 +22,6 @@ bool takenName(const QString& path)
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
-
-#ifdef Q_OS_UNIX
-// Reads text whole with one of the C library's formats.
-bool readWith(const QByteArray& text, const std::initializer_list<const char*>& formats,
-              std::tm& into)
-{
-    for (const char* format : formats) {
-        std::tm parsed = into;
-        const char* end = ::strptime(text.constData(), format, &parsed);
-        if (end && *end == '\0') {
-            into = parsed;
-            return true;
-        }
-    }
-    return false;
-}
-#endif
 
 } // namespace
 
@@ -106,7 +84,7 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
         return {Next::skip};
     const bool recover = answer == YesNoQuestion::Answer::yes;
 
-    const QDateTime begun = begunAt(first.date, first.time);
+    const QDateTime begun = model::localDateTimeOf(first.date, first.time);
     QString reason;
     // No settles the recording wherever it is: kept aside under its date,
     // as it is; a rename changes no file's bytes.
@@ -159,30 +137,6 @@ QString RecoveryStart::keptPath(const QString& path, const QDateTime& begun)
     for (int n = 2; takenName(folder.filePath(name)); ++n)
         name = stem + QStringLiteral("-%1.csv").arg(n);
     return folder.filePath(name);
-}
-
-QDateTime RecoveryStart::begunAt(const QString& date, const QString& time)
-{
-#ifdef Q_OS_UNIX
-    // The texts were written by the C library's %x and %X in the user's
-    // locale (model::LocaleFormats); a few common forms follow for a file
-    // written under another.
-    std::tm parsed{};
-    parsed.tm_isdst = -1;
-    if (!readWith(date.toLocal8Bit(), {"%x", "%m/%d/%Y", "%d.%m.%Y", "%Y-%m-%d", "%d/%m/%Y"},
-                  parsed) ||
-        !readWith(time.toLocal8Bit(), {"%X", "%H:%M:%S", "%I:%M:%S %p"}, parsed))
-        return {};
-    const QDate day(parsed.tm_year + 1900, parsed.tm_mon + 1, parsed.tm_mday);
-    const QTime clock(parsed.tm_hour, parsed.tm_min, parsed.tm_sec);
-    if (!day.isValid() || !clock.isValid())
-        return {};
-    return QDateTime(day, clock);
-#else
-    Q_UNUSED(date);
-    Q_UNUSED(time);
-    return {};
-#endif
 }
 
 QString RecoveryStart::keepAside(const QString& path, const QDateTime& begun, QString* reason) const

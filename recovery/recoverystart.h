@@ -59,10 +59,6 @@ public:
     // change the folder.
     static QString keptPath(const QString& path, const QDateTime& begun);
 
-    // The time a recording began, from the date and time texts of its first
-    // sample as the user's formats wrote them; invalid when they cannot be read.
-    static QDateTime begunAt(const QString& date, const QString& time);
-
 private:
     // Renames the file at path to its kept name, made from begun (else from
     // the file's time); nothing at that name is replaced or followed. Empty

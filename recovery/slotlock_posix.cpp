@@ -1,6 +1,7 @@
 #include "slotlock.h"
 
 #include "recoverylog.h"
+#include "systemerror.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,11 +41,6 @@ LockText parseLock(const QByteArray& bytes)
     text.computer = QString::fromUtf8(lines[2]);
     text.valid = number && text.process > 0;
     return text;
-}
-
-QString reasonOf(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool sameFile(const struct stat& one, const struct stat& other)
@@ -172,7 +168,7 @@ SlotLock::State SlotLock::tryLock()
                 return State::held;
             if (error == EEXIST)
                 continue;
-            qCInfo(lcRecovery) << "no lock can be made at" << m_path << ":" << reasonOf(error);
+            qCInfo(lcRecovery) << "no lock can be made at" << m_path << ":" << systemReason(error);
             return State::refused;
         }
         if (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid()) {
@@ -183,7 +179,7 @@ SlotLock::State SlotLock::tryLock()
         if (fd < 0) {
             if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
                 continue; // changed since the look
-            qCInfo(lcRecovery) << "the lock" << m_path << "cannot be read:" << reasonOf(errno);
+            qCInfo(lcRecovery) << "the lock" << m_path << "cannot be read:" << systemReason(errno);
             return State::notALock;
         }
         struct stat opened

@@ -1,4 +1,5 @@
 #include "clock.h"
+#include "datereading.h"
 #include "numbertext.h"
 #include "userformats.h"
 
@@ -112,6 +113,10 @@ void TestNumberText::clockFollowsTheUserLocale()
     QVERIFY2(QRegularExpression(timePattern).match(clock.timeText()).hasMatch(),
              qPrintable(clock.timeText()));
     QCOMPARE(formats.decimalSeparator(), separator.at(0));
+    // What the formats wrote reads back as the moment it was.
+    const std::time_t moment = 1293186615; // 2010-12-24 10:30:15 UTC
+    QCOMPARE(model::localDateTimeOf(formats.dateText(moment), formats.timeText(moment)),
+             QDateTime::fromSecsSinceEpoch(moment));
 }
 
 void TestNumberText::codePageFollowsTheLanguage_data()

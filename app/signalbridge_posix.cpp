@@ -1,15 +1,8 @@
 #include "signalbridge.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QCoreApplication>
 #include <QSocketNotifier>
 
-#ifdef Q_OS_WIN
-#include <csignal>
-#include <windows.h>
-#endif
-
-#ifdef Q_OS_UNIX
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -36,55 +29,9 @@ extern "C" void onEndingSignal(int signalNumber)
 }
 
 } // namespace
-#endif
-
-#ifdef Q_OS_WIN
-namespace {
-
-// The session-end messages of the program's windows.
-class SessionEndFilter : public QAbstractNativeEventFilter
-{
-public:
-    explicit SessionEndFilter(SignalBridge& bridge) : m_bridge(bridge) {}
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
-    {
-        if (eventType != "windows_generic_MSG")
-            return false;
-        const MSG* msg = static_cast<const MSG*>(message);
-        switch (msg->message) {
-        case WM_QUERYENDSESSION:
-            // Nothing is asked: nobody can answer during a shutdown.
-            *result = TRUE;
-            return true;
-        case WM_ENDSESSION:
-            if (msg->wParam && !m_ended) {
-                m_ended = true;
-                emit m_bridge.terminationRequested(SIGTERM);
-            }
-            *result = 0;
-            return true;
-        default:
-            return false;
-        }
-    }
-
-private:
-    SignalBridge& m_bridge;
-    bool m_ended = false;
-};
-
-} // namespace
-#endif
 
 SignalBridge::SignalBridge(QObject* parent) : QObject(parent)
 {
-#ifdef Q_OS_WIN
-    m_sessionEnd = std::make_unique<SessionEndFilter>(*this);
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->installNativeEventFilter(m_sessionEnd.get());
-#endif
-#ifdef Q_OS_UNIX
     Q_ASSERT(pipeEnds[0] < 0);
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
         pipeEnds[0] = pipeEnds[1] = -1;
@@ -115,16 +62,10 @@ SignalBridge::SignalBridge(QObject* parent) : QObject(parent)
     sigemptyset(&ignore.sa_mask);
     const std::size_t last = endingSignals.size();
     taken[last] = ::sigaction(SIGXFSZ, &ignore, &formerActions[last]) == 0;
-#endif
 }
 
 SignalBridge::~SignalBridge()
 {
-#ifdef Q_OS_WIN
-    if (QCoreApplication::instance())
-        QCoreApplication::instance()->removeNativeEventFilter(m_sessionEnd.get());
-#endif
-#ifdef Q_OS_UNIX
     if (pipeEnds[0] < 0)
         return;
     for (std::size_t i = 0; i < endingSignals.size(); ++i) {
@@ -138,14 +79,11 @@ SignalBridge::~SignalBridge()
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);
     pipeEnds[0] = pipeEnds[1] = -1;
-#endif
 }
 
 void SignalBridge::readPipe()
 {
-#ifdef Q_OS_UNIX
     unsigned char byte = 0;
     while (::read(pipeEnds[0], &byte, 1) == 1)
         emit terminationRequested(int(byte));
-#endif
 }

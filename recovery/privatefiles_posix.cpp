@@ -1,34 +1,22 @@
 #include "privatefiles.h"
 
-#ifdef Q_OS_WIN
-#include "winfile.h"
-#endif
+#include "systemerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace output::privatefiles {
-
-#ifdef Q_OS_UNIX
 namespace {
 
 constexpr mode_t userOnlyFile = 0600;
 constexpr mode_t userOnlyFolder = 0700;
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
 
 QByteArray native(const QString& path)
 {
@@ -226,95 +214,17 @@ FolderResult makeFolder(const QString& path)
     return result;
 }
 
-#else
-
-// Other systems: Qt's own calls, which follow links, except on Windows where
-// the Win32 calls of winfile open and identify the files without following
-// reparse points.
-
-OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason,
-                       bool* otherNames)
+bool replaceFile(const QString& from, const QString& to, QString* reason)
 {
-    if (otherNames)
-        *otherNames = false;
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return OpenResult::missing;
-    if (info.isSymLink() || !info.isFile())
-        return OpenResult::notRegular;
-#ifdef Q_OS_WIN
-    if (forWriting)
-        return winfile::openExisting(file, path, reason) ? OpenResult::opened : OpenResult::failed;
-#endif
-    file.setFileName(path);
-    if (!file.open((forWriting ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
-                   QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return OpenResult::failed;
-    }
-    return OpenResult::opened;
-}
-
-bool createNew(const QString& path, QFile& file, QString* reason)
-{
-#ifdef Q_OS_WIN
-    return winfile::createNew(file, path, reason);
-#endif
-    file.setFileName(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-bool renameNew(const QString& from, const QString& to, bool* taken, QString* reason)
-{
-    *taken = QFileInfo(to).exists() || QFileInfo(to).isSymLink();
-    QFile file(from);
-    if (!*taken && file.rename(to))
+    if (std::rename(native(from).constData(), native(to).constData()) == 0)
         return true;
-    *reason = file.errorString();
+    *reason = systemReason(errno);
     return false;
 }
 
-bool removeEntry(const QString& path)
+Qt::CaseSensitivity nameCase()
 {
-    return !QFileInfo::exists(path) || QFile::remove(path);
+    return Qt::CaseSensitive;
 }
-
-#ifdef Q_OS_WIN
-// The index alone: Wine reports no volume for a file renamed while open.
-FileId idOfPath(const QString& path)
-{
-    const quint64 index = winfile::indexOfPath(path);
-    return {0, index, index != 0};
-}
-
-FileId idOfOpen(const QFile& file)
-{
-    const quint64 index = winfile::indexOfOpen(file);
-    return {0, index, index != 0};
-}
-#else
-FileId idOfPath(const QString&)
-{
-    return {};
-}
-
-FileId idOfOpen(const QFile&)
-{
-    return {};
-}
-#endif
-
-FolderResult makeFolder(const QString& path)
-{
-    if (QFileInfo(path).isSymLink())
-        return FolderResult::link;
-    return QDir().mkpath(path) ? FolderResult::ready : FolderResult::failed;
-}
-
-#endif
 
 } // namespace output::privatefiles

@@ -1,29 +1,14 @@
 #include "disksync.h"
 
+#include "systemerror.h"
+
 #include <QFile>
 
-#ifdef Q_OS_WIN
-#include "winfile.h"
-#endif
-#ifdef Q_OS_UNIX
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
-#endif
 
 namespace output {
-
-#ifdef Q_OS_UNIX
-namespace {
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
-#endif
 
 bool SystemDiskSync::syncData(QFileDevice& file, QString* reason)
 {
@@ -32,22 +17,16 @@ bool SystemDiskSync::syncData(QFileDevice& file, QString* reason)
             *reason = file.errorString();
         return false;
     }
-#ifdef Q_OS_UNIX
     if (::fdatasync(file.handle()) != 0) {
         if (reason)
             *reason = systemReason(errno);
         return false;
     }
-#elif defined(Q_OS_WIN)
-    if (!winfile::flush(file, reason))
-        return false;
-#endif
     return true;
 }
 
 bool SystemDiskSync::syncFolder(const QString& folder, QString* reason)
 {
-#ifdef Q_OS_UNIX
     const int fd =
         ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0 || ::fsync(fd) != 0) {
@@ -59,10 +38,6 @@ bool SystemDiskSync::syncFolder(const QString& folder, QString* reason)
         return false;
     }
     ::close(fd);
-#else
-    Q_UNUSED(folder);
-    Q_UNUSED(reason);
-#endif
     return true;
 }
 

@@ -1,0 +1,86 @@
+#include "privatefiles.h"
+
+#include "winfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace output::privatefiles {
+
+// Qt's own calls, except where the Win32 calls of winfile open and identify
+// the files without following reparse points.
+
+OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QString* reason,
+                       bool* otherNames)
+{
+    if (otherNames)
+        *otherNames = false;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return OpenResult::missing;
+    if (info.isSymLink() || !info.isFile())
+        return OpenResult::notRegular;
+    if (forWriting)
+        return winfile::openExisting(file, path, reason) ? OpenResult::opened : OpenResult::failed;
+    file.setFileName(path);
+    if (!file.open((forWriting ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
+                   QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        *reason = file.errorString();
+        return OpenResult::failed;
+    }
+    return OpenResult::opened;
+}
+
+bool createNew(const QString& path, QFile& file, QString* reason)
+{
+    return winfile::createNew(file, path, reason);
+}
+
+bool renameNew(const QString& from, const QString& to, bool* taken, QString* reason)
+{
+    *taken = QFileInfo(to).exists() || QFileInfo(to).isSymLink();
+    QFile file(from);
+    if (!*taken && file.rename(to))
+        return true;
+    *reason = file.errorString();
+    return false;
+}
+
+bool removeEntry(const QString& path)
+{
+    return !QFileInfo::exists(path) || QFile::remove(path);
+}
+
+// The index alone: Wine reports no volume for a file renamed while open.
+FileId idOfPath(const QString& path)
+{
+    const quint64 index = winfile::indexOfPath(path);
+    return {0, index, index != 0};
+}
+
+FileId idOfOpen(const QFile& file)
+{
+    const quint64 index = winfile::indexOfOpen(file);
+    return {0, index, index != 0};
+}
+
+FolderResult makeFolder(const QString& path)
+{
+    if (QFileInfo(path).isSymLink())
+        return FolderResult::link;
+    return QDir().mkpath(path) ? FolderResult::ready : FolderResult::failed;
+}
+
+bool replaceFile(const QString& from, const QString& to, QString* reason)
+{
+    // The temporary file is still open: only MoveFileEx renames it then.
+    return winfile::replace(from, to, reason);
+}
+
+Qt::CaseSensitivity nameCase()
+{
+    return Qt::CaseInsensitive;
+}
+
+} // namespace output::privatefiles
