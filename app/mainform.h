@@ -58,8 +58,8 @@ struct MainFormServices
 // the meter display panel, the status strip and the real-time graph. It lays
 // the panels out and wires them: they follow the recording's signals, the
 // status strip's check boxes reach the graph, and the keys reach the link.
-// The toolbar's buttons act on the window itself, which writes the files and
-// hands reception back to the link afterwards.
+// The toolbar's buttons act on the window itself, which writes the files
+// while the link goes on receiving on its own thread.
 class MainForm : public QWidget, public ToolbarActions
 {
     Q_OBJECT

@@ -26,17 +26,18 @@ struct ToolbarShortcut
 QList<ToolbarShortcut> toolbarShortcuts();
 
 // What the toolbar's buttons start; the main window implements it. Each call
-// runs to completion inside the click.
+// runs to completion inside the click; the receiver thread goes on taking
+// frames meanwhile, and the recording shows them once the call returns.
 class ToolbarActions
 {
 public:
     virtual ~ToolbarActions() = default;
-    // The comma-separated export; ends by handing reception back to synchronisation.
+    // The comma-separated export.
     virtual void exportCsv() = 0;
-    // The sample report file; ends by handing reception back to synchronisation.
+    // The sample report file.
     virtual void saveReport() = 0;
     // Prints the graph window; returns once printed or once the failure is
-    // reported, and ends by handing reception back to synchronisation.
+    // reported.
     virtual void printGraph() = 0;
     virtual void minimiseMainWindow() = 0;
     virtual void closeMainWindow() = 0;

@@ -12,7 +12,7 @@ namespace output {
 class EncodedLineFile;
 
 // How writing a report or an export ended. The caller tells the user about a
-// failure (failureText) and hands reception back to the link.
+// failure (failureText).
 struct OutputResult
 {
     enum Status {

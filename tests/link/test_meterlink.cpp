@@ -359,8 +359,7 @@ void TestMeterLink::resyncWhileStreamingResumesOnAFrameBoundary()
 {
     Rig rig({"--interval-ms", "250", "--count", "16", "--start-delay-ms", "300"});
     QVERIFY(rig.start());
-    // Hand the link back at moments unrelated to the frame timing, as the
-    // file and print operations do.
+    // Hand the link back at moments unrelated to the frame timing.
     QTimer resync;
     int resyncs = 0;
     QObject::connect(&resync, &QTimer::timeout, [&] {
