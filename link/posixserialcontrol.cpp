@@ -1,5 +1,7 @@
 #include "posixserialcontrol.h"
 
+#include "systemreason.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -21,11 +23,6 @@
 
 namespace meterlink {
 namespace {
-
-QString systemText(int errorNumber)
-{
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
-}
 
 bool makeRaw(int fd)
 {
@@ -164,7 +161,7 @@ bool PosixSerialControl::open(const QString& portName)
 bool PosixSerialControl::fail(OpenError error, int errorNumber)
 {
     m_openError = error;
-    m_errorString = systemText(errorNumber);
+    m_errorString = lang::systemReason(errorNumber);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "winserialcontrol.h"
 
 #include "linklog.h"
+#include "systemreason.h"
 
 #include <windows.h>
 
@@ -19,19 +20,6 @@ bool underWine()
 {
     const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
     return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
-QString systemMessage(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString message = length > 0 && text ? QString::fromWCharArray(text, int(length)).trimmed()
-                                         : QStringLiteral("error %1").arg(error);
-    if (text)
-        LocalFree(text);
-    return message;
 }
 
 } // namespace
@@ -76,7 +64,7 @@ void WinSerialControl::setOpenFailure(unsigned long error)
         m_openError = OpenError::Other;
         break;
     }
-    m_errorString = systemMessage(error);
+    m_errorString = lang::windowsReason(error);
 }
 
 bool WinSerialControl::open(const QString& portName)
@@ -118,7 +106,8 @@ bool WinSerialControl::open(const QString& portName)
         dcb.fRtsControl = RTS_CONTROL_ENABLE;
         configured = SetCommState(port, &dcb);
         if (!configured) {
-            qCDebug(lcLink) << "the port refused DTR and RTS:" << systemMessage(GetLastError());
+            qCDebug(lcLink) << "the port refused DTR and RTS:"
+                            << lang::windowsReason(GetLastError());
             dcb.fDtrControl = DTR_CONTROL_DISABLE;
             dcb.fRtsControl = RTS_CONTROL_DISABLE;
             configured = SetCommState(port, &dcb);
@@ -196,7 +185,7 @@ bool WinSerialControl::startRead()
         m_readPending = true;
         return true;
     }
-    qCDebug(lcLink) << "a read failed:" << systemMessage(error);
+    qCDebug(lcLink) << "a read failed:" << lang::windowsReason(error);
     m_failed = true;
     return false;
 }
@@ -211,7 +200,7 @@ bool WinSerialControl::finishRead(bool wait)
         if (error == ERROR_IO_INCOMPLETE)
             return true;
         m_readPending = false;
-        qCDebug(lcLink) << "a read failed:" << systemMessage(error);
+        qCDebug(lcLink) << "a read failed:" << lang::windowsReason(error);
         m_failed = true;
         return false;
     }
@@ -266,7 +255,8 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
         case WAIT_TIMEOUT:
             return Wait::Timeout; // the read stays pending for the next wait
         default:
-            qCDebug(lcLink) << "waiting for the port failed:" << systemMessage(GetLastError());
+            qCDebug(lcLink) << "waiting for the port failed:"
+                            << lang::windowsReason(GetLastError());
             m_failed = true;
             return Wait::Failed;
         }
@@ -325,7 +315,7 @@ bool WinSerialControl::output(const QByteArray& bytes)
         WriteFile(m_h->port, bytes.constData(), DWORD(bytes.size()), nullptr, &write) ||
         GetLastError() == ERROR_IO_PENDING;
     if (!started || !GetOverlappedResult(m_h->port, &write, &written, TRUE)) {
-        qCDebug(lcLink) << "a write failed:" << systemMessage(GetLastError());
+        qCDebug(lcLink) << "a write failed:" << lang::windowsReason(GetLastError());
         return false;
     }
     return written == DWORD(bytes.size());

@@ -1,6 +1,6 @@
 #include "disksync.h"
 
-#include "systemerror.h"
+#include "systemreason.h"
 
 #include <QFile>
 
@@ -19,7 +19,7 @@ bool SystemDiskSync::syncData(QFileDevice& file, QString* reason)
     }
     if (::fdatasync(file.handle()) != 0) {
         if (reason)
-            *reason = systemReason(errno);
+            *reason = lang::systemReason(errno);
         return false;
     }
     return true;
@@ -34,7 +34,7 @@ bool SystemDiskSync::syncFolder(const QString& folder, QString* reason)
         if (fd >= 0)
             ::close(fd);
         if (reason)
-            *reason = systemReason(error);
+            *reason = lang::systemReason(error);
         return false;
     }
     ::close(fd);

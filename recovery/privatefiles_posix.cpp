@@ -1,6 +1,6 @@
 #include "privatefiles.h"
 
-#include "systemerror.h"
+#include "systemreason.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,7 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
             error == ENOTDIR) {
             return OpenResult::notRegular;
         }
-        *reason = systemReason(error);
+        *reason = lang::systemReason(error);
         return OpenResult::failed;
     }
     struct stat status
@@ -75,7 +75,7 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
     if (fileFlags < 0 || ::fcntl(fd, F_SETFL, fileFlags & ~O_NONBLOCK) != 0 ||
         (forWriting && (status.st_mode & 07777) != userOnlyFile &&
          ::fchmod(fd, userOnlyFile) != 0)) {
-        *reason = systemReason(errno);
+        *reason = lang::systemReason(errno);
         ::close(fd);
         return OpenResult::failed;
     }
@@ -89,12 +89,12 @@ bool createNew(const QString& path, QFile& file, QString* reason)
     const int fd = ::open(native(path).constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, userOnlyFile);
     if (fd < 0) {
-        *reason = systemReason(errno);
+        *reason = lang::systemReason(errno);
         return false;
     }
     // The umask may have taken bits the user needs.
     if (::fchmod(fd, userOnlyFile) != 0) {
-        *reason = systemReason(errno);
+        *reason = lang::systemReason(errno);
         ::close(fd);
         ::unlink(native(path).constData());
         return false;
@@ -127,7 +127,7 @@ bool renameNew(const QString& from, const QString& to, bool* taken, QString* rea
         }
     }
     *taken = error == EEXIST;
-    *reason = systemReason(error);
+    *reason = lang::systemReason(error);
     return false;
 }
 
@@ -218,7 +218,7 @@ bool replaceFile(const QString& from, const QString& to, QString* reason)
 {
     if (std::rename(native(from).constData(), native(to).constData()) == 0)
         return true;
-    *reason = systemReason(errno);
+    *reason = lang::systemReason(errno);
     return false;
 }
 

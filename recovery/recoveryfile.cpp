@@ -3,7 +3,7 @@
 #include "disksync.h"
 #include "privatefiles.h"
 #include "recoverylog.h"
-#include "systemerror.h"
+#include "systemreason.h"
 #include "writewhole.h"
 
 #include <QFileInfo>
@@ -83,10 +83,10 @@ bool RecoveryFile::carryOn(const QString& path, qint64 length, int samples, qint
     case privatefiles::OpenResult::opened:
         break;
     case privatefiles::OpenResult::missing:
-        fail(systemReason(ENOENT));
+        fail(lang::systemReason(ENOENT));
         return false;
     case privatefiles::OpenResult::notRegular:
-        fail(systemReason(EINVAL));
+        fail(lang::systemReason(EINVAL));
         return false;
     case privatefiles::OpenResult::failed:
         fail(reason);
@@ -146,7 +146,7 @@ bool RecoveryFile::stillInPlace(QString* reason) const
     // A folder removed, a file deleted or replaced under the open file takes
     // every later line with it, though each write succeeds.
     if (m_id.valid && !(privatefiles::idOfPath(m_path) == m_id)) {
-        *reason = systemReason(ENOENT);
+        *reason = lang::systemReason(ENOENT);
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 #include "slotlock.h"
 
 #include "recoverylog.h"
-#include "systemerror.h"
+#include "systemreason.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -168,7 +168,8 @@ SlotLock::State SlotLock::tryLock()
                 return State::held;
             if (error == EEXIST)
                 continue;
-            qCInfo(lcRecovery) << "no lock can be made at" << m_path << ":" << systemReason(error);
+            qCInfo(lcRecovery) << "no lock can be made at" << m_path << ":"
+                               << lang::systemReason(error);
             return State::refused;
         }
         if (!S_ISREG(found.st_mode) || found.st_uid != ::geteuid()) {
@@ -179,7 +180,8 @@ SlotLock::State SlotLock::tryLock()
         if (fd < 0) {
             if (errno == ENOENT || errno == ELOOP || errno == ENXIO)
                 continue; // changed since the look
-            qCInfo(lcRecovery) << "the lock" << m_path << "cannot be read:" << systemReason(errno);
+            qCInfo(lcRecovery) << "the lock" << m_path
+                               << "cannot be read:" << lang::systemReason(errno);
             return State::notALock;
         }
         struct stat opened

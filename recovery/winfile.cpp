@@ -1,5 +1,7 @@
 #include "winfile.h"
 
+#include "systemreason.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -12,23 +14,10 @@
 namespace output::winfile {
 namespace {
 
-QString systemReason(DWORD error)
-{
-    wchar_t* text = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-    QString reason = length > 0 && text ? QString::fromWCharArray(text, int(length)).trimmed()
-                                        : QStringLiteral("error %1").arg(error);
-    if (text)
-        LocalFree(text);
-    return reason;
-}
-
 bool failed(QString* reason, DWORD error)
 {
     if (reason)
-        *reason = systemReason(error);
+        *reason = lang::windowsReason(error);
     return false;
 }
 

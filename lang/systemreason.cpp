@@ -1,12 +1,12 @@
-#include "systemerror.h"
+#include "systemreason.h"
 
 #include <cstring>
 
-namespace output {
+namespace lang {
 
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-} // namespace output
+} // namespace lang
