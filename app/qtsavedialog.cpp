@@ -1,12 +1,24 @@
 #include "qtsavedialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+QString QtSaveDialog::startFolder() const
+{
+    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
+        return m_lastFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 QString QtSaveDialog::showSave()
 {
     QFileDialog dialog(m_parent);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDirectory(startFolder());
     if (!m_title.isNull())
         dialog.setWindowTitle(m_title);
     // "text files (*.txt)|*.txt": the description already names its pattern.
@@ -21,5 +33,8 @@ QString QtSaveDialog::showSave()
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList chosen = dialog.selectedFiles();
-    return chosen.isEmpty() ? QString() : chosen.first();
+    if (chosen.isEmpty())
+        return QString();
+    m_lastFolder = QFileInfo(chosen.first()).absolutePath();
+    return chosen.first();
 }

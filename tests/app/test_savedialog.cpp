@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -40,6 +42,7 @@ class TestSaveDialog : public QObject
 private slots:
     void typedNameGetsExtensionAndReplacingIsAsked_data();
     void typedNameGetsExtensionAndReplacingIsAsked();
+    void opensInDocumentsThenWhereTheUserLastSaved();
 };
 
 void TestSaveDialog::typedNameGetsExtensionAndReplacingIsAsked_data()
@@ -122,6 +125,48 @@ void TestSaveDialog::typedNameGetsExtensionAndReplacingIsAsked()
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("kept")); // the dialog only chooses
     }
+}
+
+// Never in the folder the program was started from (on Windows the program's
+// own, which a user cannot write): the Documents folder first, then the
+// folder of the file saved last in this run.
+void TestSaveDialog::opensInDocumentsThenWhereTheUserLastSaved()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QByteArray formerHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", formerHome); });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY2(documents.startsWith(home.path()), qPrintable(documents));
+    QVERIFY(QDir().mkpath(documents));
+
+    QTemporaryDir elsewhere;
+    QtSaveDialog dialog;
+    dialog.setFilter(lang::text(lang::TXT_EXPORT_FILTER));
+    const auto save = [&](const QString& path, QString* openedIn) {
+        whenShown<QFileDialog>([&, path, openedIn](QFileDialog* files) {
+            *openedIn = files->directory().absolutePath();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            if (path.isEmpty()) {
+                files->reject();
+                return;
+            }
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        return dialog.showSave();
+    };
+    QString openedIn;
+    QCOMPARE(save(QString(), &openedIn), QString());
+    QCOMPARE(openedIn, QDir(documents).absolutePath());
+    const QString chosen = elsewhere.filePath(QStringLiteral("run1.csv"));
+    QCOMPARE(save(chosen, &openedIn), chosen);
+    QCOMPARE(openedIn, QDir(documents).absolutePath());
+    QCOMPARE(save(QString(), &openedIn), QString());
+    QCOMPARE(openedIn, QDir(elsewhere.path()).absolutePath());
 }
 
 QTEST_MAIN(TestSaveDialog)
