@@ -271,8 +271,10 @@ bool TestWine::answer(const QString& title, const QStringList& keys, const QStri
             return attempt > 0; // gone after an earlier attempt: answered
         xdotool({"windowactivate", "--sync", window});
         if (!text.isEmpty()) {
-            // In place of whatever an earlier attempt typed.
-            xdotool({"key", "ctrl+a"});
+            // In place of the proposed name, or whatever an earlier attempt
+            // typed: the system's name field knows no Ctrl+A, but it selects
+            // from the end back to the start.
+            xdotool({"key", "End", "shift+Home"});
             xdotool({"type", "--delay", "20", text});
         }
         xdotool(QStringList{"key"} + keys);
