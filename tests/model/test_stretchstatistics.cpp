@@ -94,8 +94,8 @@ void TestStretchStatistics::figuresOfAStretch_data()
     // Five frames a second from 10:00:00 to 10:00:01, then none until 10:00:10.
     QStringList gapped = seconds(QTime(10, 0, 0), 10, 5) + seconds(QTime(10, 0, 10), 10, 5);
     QTest::newRow("five frames a second with a gap of 9 s: 8 s not covered")
-        << ramp(20) << gapped << 1 << 20 << 20 << 0.0 << 9.5 << 4.75 << std::sqrt(8.75)
-        << qint64(1) << true << qint64(11) << 1 << qint64(8);
+        << ramp(20) << gapped << 1 << 20 << 20 << 0.0 << 9.5 << 4.75 << std::sqrt(8.75) << qint64(1)
+        << true << qint64(11) << 1 << qint64(8);
     QTest::newRow("a stretch beside the gap has none")
         << ramp(20) << gapped << 11 << 20 << 10 << 5.0 << 9.5 << 7.25 << std::sqrt(27.5 / 12)
         << qint64(1) << true << qint64(1) << 0 << qint64(0);
