@@ -315,6 +315,89 @@ constexpr Row table[] = {
         "Start des Programms angeboten.",
         "%2 içinde kaydedilmemiş %1 ölçüm kaydı daha saklanıyor. Program bir sonraki "
         "açılışında bunu sunacak."),
+    ROW(TXT_OPEN_VANISHED, "The file %1 is not there; it may have been moved or removed.",
+        "Die Datei %1 ist nicht vorhanden; sie wurde vielleicht verschoben oder gelöscht.",
+        "%1 dosyası bulunamadı; taşınmış ya da silinmiş olabilir."),
+    ROW(TXT_OPEN_LINK, "%1 is a link. Links are not followed: please open the file it points to.",
+        "%1 ist ein Link. Links wird nicht gefolgt: Bitte öffnen Sie die Datei, auf die er zeigt.",
+        "%1 bir bağlantı. Bağlantılar izlenmez: lütfen gösterdiği dosyayı açın."),
+    ROW(TXT_OPEN_FIFO, "%1 is a pipe (FIFO), not a file; it was not read.",
+        "%1 ist eine Pipe (FIFO), keine Datei, und wurde nicht gelesen.",
+        "%1 bir dosya değil, bir boru (FIFO); okunmadı."),
+    ROW(TXT_OPEN_DEVICE, "%1 is a device, not a file; it was not read.",
+        "%1 ist ein Gerät, keine Datei, und wurde nicht gelesen.",
+        "%1 bir dosya değil, bir aygıt; okunmadı."),
+    ROW(TXT_OPEN_FOLDER, "%1 is a folder, not a file.", "%1 ist ein Ordner, keine Datei.",
+        "%1 bir dosya değil, bir klasör."),
+    ROW(TXT_OPEN_OTHER_USER,
+        "The file %1 belongs to another user. Only your own files are opened: please copy it "
+        "to one of your folders first.",
+        "Die Datei %1 gehört einem anderen Benutzer. Es werden nur Ihre eigenen Dateien "
+        "geöffnet: Bitte kopieren Sie sie zuerst in einen Ihrer Ordner.",
+        "%1 dosyası başka bir kullanıcıya ait. Yalnızca kendi dosyalarınız açılır: lütfen önce "
+        "onu kendi klasörlerinizden birine kopyalayın."),
+    ROW(TXT_OPEN_NOT_A_FILE, "%1 is not a regular file (a socket or the like); it was not read.",
+        "%1 ist keine gewöhnliche Datei (sondern etwa ein Socket) und wurde nicht gelesen.",
+        "%1 normal bir dosya değil (örneğin bir soket); okunmadı."),
+    ROW(TXT_OPEN_UNREADABLE, "The file %1 could not be read: %2",
+        "Die Datei %1 konnte nicht gelesen werden: %2", "%1 dosyası okunamadı: %2"),
+    ROW(TXT_OPEN_TOO_LARGE,
+        "The file %1 is larger than any recording of this program can be; it was not read.",
+        "Die Datei %1 ist größer, als eine Aufzeichnung dieses Programms sein kann, und wurde "
+        "nicht gelesen.",
+        "%1 dosyası bu programın bir ölçüm kaydının olabileceğinden daha büyük; okunmadı."),
+    ROW(TXT_OPEN_CHANGED,
+        "The file %1 changed while it was read. Please open it again once the program writing "
+        "it has finished.",
+        "Die Datei %1 hat sich beim Lesen geändert. Bitte öffnen Sie sie erneut, sobald das "
+        "Programm, das sie schreibt, fertig ist.",
+        "%1 dosyası okunurken değişti. Lütfen onu yazan program işini bitirdiğinde dosyayı "
+        "yeniden açın."),
+    ROW(TXT_OPEN_NO_HEADER,
+        "The file %1 is not a recording of this program: its first line is not the column "
+        "header that EXPORT writes.",
+        "Die Datei %1 ist keine Aufzeichnung dieses Programms: Ihre erste Zeile ist nicht die "
+        "Spaltenüberschrift, die „Exportieren“ schreibt.",
+        "%1 dosyası bu programın bir ölçüm kaydı değil: ilk satırı, \"Veri aktarma\" "
+        "komutunun yazdığı sütun başlığı değil."),
+    ROW(TXT_OPEN_BAD_LINE, "Line %2 of the file %1 is not the next sample of a recording.",
+        "Zeile %2 der Datei %1 ist nicht der nächste Messwert einer Aufzeichnung.",
+        "%1 dosyasının %2. satırı bir ölçüm kaydının sıradaki örneği değil."),
+    ROW(TXT_OPEN_LINE_TOO_LONG,
+        "Line %2 of the file %1 is longer than any line of a recording can be.",
+        "Zeile %2 der Datei %1 ist länger, als eine Zeile einer Aufzeichnung sein kann.",
+        "%1 dosyasının %2. satırı, bir ölçüm kaydının bir satırının olabileceğinden daha uzun."),
+    ROW(TXT_OPEN_INVALID_BYTE,
+        "Line %2 of the file %1 holds a byte that stands for no character in %3, the code page "
+        "the file is written in.",
+        "Zeile %2 der Datei %1 enthält ein Byte, das in %3, der Codepage der Datei, für kein "
+        "Zeichen steht.",
+        "%1 dosyasının %2. satırında, dosyanın yazıldığı %3 kod sayfasında hiçbir karaktere "
+        "karşılık gelmeyen bir bayt var."),
+    ROW(TXT_OPEN_LINE_CUT,
+        "Line %2 of the file %1 breaks off before its end, as when a recording is cut off "
+        "while it is written.",
+        "Zeile %2 der Datei %1 bricht vor ihrem Ende ab, wie wenn eine Aufzeichnung beim "
+        "Schreiben unterbrochen wird.",
+        "%1 dosyasının %2. satırı sonuna varmadan kesiliyor; bir ölçüm kaydı yazılırken yarıda "
+        "kaldığında olduğu gibi."),
+    ROW(TXT_OPEN_TOO_MANY_ROWS,
+        "The file %1 holds more samples than a recording can (%3); line %2 is one too many.",
+        "Die Datei %1 enthält mehr Messwerte, als eine Aufzeichnung fassen kann (%3); Zeile %2 "
+        "ist eine zu viel.",
+        "%1 dosyasında bir ölçüm kaydının alabileceğinden fazla örnek var (%3); %2. satır "
+        "fazladan."),
+    ROW(TXT_OPEN_SAMPLES_BEFORE, "The %1 samples before it can be shown.",
+        "Die %1 Messwerte davor können angezeigt werden.",
+        "Ondan önceki %1 örnek gösterilebilir."),
+    ROW(TXT_OPEN_SAMPLES_BEFORE_ONE, "The %1 sample before it can be shown.",
+        "Der %1 Messwert davor kann angezeigt werden.", "Ondan önceki %1 örnek gösterilebilir."),
+    ROW(TXT_STATS_HEADER, "Channel\tSamples\tMinimum\tMaximum\tMean\tStandard deviation",
+        "Kanal\tAnzahl\tMinimum\tMaximum\tMittelwert\tStandardabweichung",
+        "Kanal\tÖrnek sayısı\tEn düşük\tEn yüksek\tOrtalama\tStandart sapma"),
+    ROW(TXT_STATS_DURATION, "Duration (s)", "Dauer (s)", "Süre (sn)"),
+    ROW(TXT_STATS_NOT_COVERED, "Seconds not covered", "Sekunden ohne Messwerte",
+        "Örneksiz saniye"),
 };
 
 #undef ROW

@@ -141,6 +141,30 @@ enum TextId {
     // After one recording was given back: how many more wait for the next start.
     TXT_RECOVERY_MORE_WAITING,     // %1 recordings, %2 their folder
     TXT_RECOVERY_MORE_WAITING_ONE, // the same for 1 recording
+    // A recording opened to be looked at again: why it could not be read
+    // (whole). %1 is the file, %2 the number of a line (the header is line 1).
+    TXT_OPEN_VANISHED,       // %1
+    TXT_OPEN_LINK,           // %1
+    TXT_OPEN_FIFO,           // %1
+    TXT_OPEN_DEVICE,         // %1
+    TXT_OPEN_FOLDER,         // %1
+    TXT_OPEN_OTHER_USER,     // %1
+    TXT_OPEN_NOT_A_FILE,     // %1, a socket or the like
+    TXT_OPEN_UNREADABLE,     // %1, %2 the system's reason
+    TXT_OPEN_TOO_LARGE,      // %1
+    TXT_OPEN_CHANGED,        // %1
+    TXT_OPEN_NO_HEADER,      // %1
+    TXT_OPEN_BAD_LINE,       // %1, %2
+    TXT_OPEN_LINE_TOO_LONG,  // %1, %2
+    TXT_OPEN_INVALID_BYTE,   // %1, %2, %3 the code page's name
+    TXT_OPEN_LINE_CUT,       // %1, %2
+    TXT_OPEN_TOO_MANY_ROWS,  // %1, %2, %3 the most samples a recording holds
+    TXT_OPEN_SAMPLES_BEFORE, // added to a line's text: %1 samples read before it
+    TXT_OPEN_SAMPLES_BEFORE_ONE,
+    // The statistics of a stretch of samples, as copied for a spreadsheet.
+    TXT_STATS_HEADER, // six column names, separated by tabs: use textList()
+    TXT_STATS_DURATION,
+    TXT_STATS_NOT_COVERED,
     TXT_COUNT
 };
 

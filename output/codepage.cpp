@@ -147,4 +147,24 @@ QString decoded(QByteArrayView bytes, CodePage codePage)
     return text;
 }
 
+qsizetype firstUnassignedByte(QByteArrayView bytes, CodePage codePage)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80)
+            continue;
+        const char16_t c =
+            codePage == CodePage::windows1254 ? decodeWindows1254(byte) : decodeWindows1252(byte);
+        if (c == char16_t(QChar::ReplacementCharacter))
+            return i;
+    }
+    return -1;
+}
+
+QString codePageName(CodePage codePage)
+{
+    return codePage == CodePage::windows1254 ? QStringLiteral("Windows-1254")
+                                             : QStringLiteral("Windows-1252");
+}
+
 } // namespace output

@@ -32,4 +32,11 @@ QByteArray encodedLine(QStringView text, CodePage codePage);
 // U+FFFD.
 QString decoded(QByteArrayView bytes, CodePage codePage);
 
+// The position of the first byte the code page leaves unassigned (which
+// decoded() turns into U+FFFD); -1 when every byte stands for a character.
+qsizetype firstUnassignedByte(QByteArrayView bytes, CodePage codePage);
+
+// The code page's name as Windows gives it: "Windows-1252", "Windows-1254".
+QString codePageName(CodePage codePage);
+
 } // namespace output

@@ -64,6 +64,40 @@ FileId idOfPath(const QString& path);
 // The file that file has open; invalid when none.
 FileId idOfOpen(const QFile& file);
 
+// What a directory entry is, as the entry itself says (a link is a link,
+// whatever it points to).
+enum class EntryKind {
+    none, // nothing there
+    regular,
+    link,
+    fifo,
+    device,
+    folder,
+    other, // a socket or anything else
+};
+
+// An entry as the system describes it at one moment: two looks at the same
+// unchanged file compare equal.
+struct EntryState
+{
+    EntryKind kind = EntryKind::none;
+    bool usersOwn = false; // owned by the user the program runs as
+    FileId id;
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // last change of the contents, ns since 1970 UTC
+    bool operator==(const EntryState& other) const
+    {
+        return kind == other.kind && id == other.id && size == other.size &&
+               modifiedNs == other.modifiedNs;
+    }
+    bool operator!=(const EntryState& other) const { return !(*this == other); }
+};
+
+// The entry at path itself (a link, never its target).
+EntryState entryAt(const QString& path);
+// The file that file has open.
+EntryState entryOfOpen(const QFile& file);
+
 enum class FolderResult {
     ready,   // the user's folder, which no one else may write
     failed,  // no folder there and none could be made

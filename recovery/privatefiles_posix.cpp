@@ -143,6 +143,43 @@ bool removeEntry(const QString& path)
     return ::unlink(native(path).constData()) == 0 || errno == ENOENT;
 }
 
+namespace {
+
+EntryState entryOf(const struct stat& status)
+{
+    EntryState entry;
+    const mode_t type = status.st_mode & S_IFMT;
+    entry.kind = type == S_IFREG                      ? EntryKind::regular
+                 : type == S_IFLNK                    ? EntryKind::link
+                 : type == S_IFIFO                    ? EntryKind::fifo
+                 : type == S_IFCHR || type == S_IFBLK ? EntryKind::device
+                 : type == S_IFDIR                    ? EntryKind::folder
+                                                      : EntryKind::other;
+    entry.usersOwn = status.st_uid == ::geteuid();
+    entry.id = idOf(status);
+    entry.size = qint64(status.st_size);
+    entry.modifiedNs = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    return entry;
+}
+
+} // namespace
+
+EntryState entryAt(const QString& path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(native(path).constData(), &status) == 0 ? entryOf(status) : EntryState();
+}
+
+EntryState entryOfOpen(const QFile& file)
+{
+    struct stat status
+    {
+    };
+    return file.isOpen() && ::fstat(file.handle(), &status) == 0 ? entryOf(status) : EntryState();
+}
+
 FileId idOfPath(const QString& path)
 {
     struct stat status

@@ -65,6 +65,40 @@ FileId idOfOpen(const QFile& file)
     return {0, index, index != 0};
 }
 
+// Qt's look at the path; the index from winfile. Every file the user can
+// open counts as the user's.
+EntryState entryAt(const QString& path)
+{
+    EntryState entry;
+    const QFileInfo info(path);
+    if (info.isSymLink() || info.isJunction())
+        entry.kind = EntryKind::link;
+    else if (!info.exists())
+        return entry;
+    else if (info.isDir())
+        entry.kind = EntryKind::folder;
+    else if (info.isFile())
+        entry.kind = EntryKind::regular;
+    else
+        entry.kind = EntryKind::other;
+    entry.usersOwn = true;
+    entry.id = idOfPath(path);
+    entry.size = info.size();
+    entry.modifiedNs =
+        info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch() * 1000000;
+    return entry;
+}
+
+EntryState entryOfOpen(const QFile& file)
+{
+    if (!file.isOpen())
+        return {};
+    EntryState entry = entryAt(file.fileName());
+    entry.id = idOfOpen(file);
+    entry.size = file.size();
+    return entry;
+}
+
 FolderResult makeFolder(const QString& path)
 {
     if (QFileInfo(path).isSymLink())

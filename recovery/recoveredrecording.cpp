@@ -46,11 +46,12 @@ RecoveredRecording parseRecoveryFile(QByteArrayView bytes, CodePage preferred)
             !reader.read(bytes.sliced(at, end - at), std::int64_t(recording.samples.size()) + 1,
                          sample)) {
             recording.linesLeftOut = true;
+            recording.firstLineLeftOut = int(recording.samples.size()) + 2;
             // Lines as an editor shows them: ended by LF alone too, the last
             // one with no end at all.
             const QByteArrayView rest = bytes.sliced(at);
             recording.linesLeftOutCount = int(rest.count('\n') + (rest.endsWith('\n') ? 0 : 1));
-            qCInfo(lcRecovery) << "line" << recording.samples.size() + 2
+            qCInfo(lcRecovery) << "line" << recording.firstLineLeftOut
                                << "is not the next sample; it and the"
                                << recording.linesLeftOutCount - 1 << "lines after it are left out";
             break;

@@ -44,6 +44,9 @@ struct RecoveredRecording
     // neither a sample nor a line left out.
     bool linesLeftOut = false;
     int linesLeftOutCount = 0;
+    // The number of the first line left out, as an editor counts lines (the
+    // header is line 1); 0 when none is.
+    int firstLineLeftOut = 0;
     // The file has other names too (hard links): it may be a file of the
     // user's elsewhere, which is read but never written.
     bool otherNames = false;

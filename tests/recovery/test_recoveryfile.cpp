@@ -402,6 +402,8 @@ void TestRecoveryFile::readerTakesEveryWholeLine()
     QCOMPARE(recording.usedLength, usedLength < 0 ? qint64(bytes.size()) : usedLength);
     QCOMPARE(recording.linesLeftOut, linesLeftOut);
     QCOMPARE(recording.linesLeftOutCount, leftOut);
+    // Every line before the first left out is the header or a sample.
+    QCOMPARE(recording.firstLineLeftOut, linesLeftOut ? samples + 2 : 0);
     if (kind == RecoveredRecording::Kind::recording)
         QCOMPARE(recording.edition, edition);
     for (int k = 0; k < samples; ++k) {
