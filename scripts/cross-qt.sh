@@ -19,8 +19,10 @@
 # added when missing); qtsvg and qtserialport from shared/third_party beside the
 # clone (or METER_THIRD_PARTY), checked against their sha256 below.
 # The build runs at the lowest priority and with at most METER_JOBS (2) jobs;
-# it takes about 3,300 CPU seconds (30 minutes on two idle cores, up to 80 on a
-# busy machine).
+# it takes about 2,000 CPU seconds (20 minutes on two idle cores, up to 80 on a
+# busy machine). Qt's own output goes to <key>.log beside the cache folder;
+# only its last lines are shown, when the build fails. One build runs at a
+# time: a second waits for the first (a lock on <key>.lock) and then uses it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/.." && pwd)
@@ -120,16 +122,28 @@ build() {
     # from stdout.
     exec 3>&1 1>&2
     install_tools
-    local key dir work prefix
+    local key dir work prefix log
     key=$(cache_key)
     dir="$cache_root/$key"
     work="$dir/work"
     prefix="$dir/prefix"
+    log="$cache_root/$key.log"
     as_root mkdir -p "$cache_root"
     [ -w "$cache_root" ] || { echo "cannot write $cache_root (set METER_WIN_QT_CACHE)" >&2; exit 1; }
+    # Another run building the same key: wait for it, then take its build.
+    exec 4>"$cache_root/$key.lock"
+    if ! flock -n 4; then
+        echo "Another run is building the cross Qt into $dir; waiting for it"
+        flock 4
+    fi
+    if cached_prefix >&3; then return; fi
     rm -rf "$dir"
     mkdir -p "$work"
-    echo "Building the cross Qt $qt_version into $dir (key $key) at $(date +%T)" >&2
+    echo "Building the cross Qt $qt_version into $dir (key $key) at $(date +%T)."
+    echo "This is done once per machine: about 20 minutes on two idle cores, up to 80 on a"
+    echo "busy machine. Qt's own output goes to $log."
+    : >"$log"
+    trap 'echo "The cross Qt build failed; the end of $log:"; tail -n 40 "$log"' ERR
 
     for m in "${modules[@]}"; do
         local archive="$third_party/$m-$qt_version.tar.xz"
@@ -149,6 +163,7 @@ build() {
     command -v ionice >/dev/null && run+=(ionice -c 3)
 
     mkdir -p "$work/qtbase-build"
+    echo "  qtbase at $(date +%T)"
     (
         cd "$work/qtbase-build"
         "${run[@]}" "$qtbase_src/configure" -prefix "$prefix" "${qtbase_flags[@]}" \
@@ -157,8 +172,9 @@ build() {
             -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
         "${run[@]}" cmake --build . --parallel "$jobs"
         cmake --install .
-    )
+    ) >>"$log" 2>&1
     for m in "${modules[@]}"; do
+        echo "  $m at $(date +%T)"
         tar -C "$work" -xJf "$third_party/$m-$qt_version.tar.xz"
         local src
         src=$(find "$work" -maxdepth 1 -type d -name "$m*" ! -name '*-build' | head -n 1)
@@ -168,8 +184,9 @@ build() {
             "${run[@]}" "$prefix/bin/qt-configure-module" "$src"
             "${run[@]}" cmake --build . --parallel "$jobs"
             cmake --install .
-        )
+        ) >>"$log" 2>&1
     done
+    trap - ERR
     rm -rf "$work"
     date -u +%FT%TZ >"$dir/complete"
     echo "Cross Qt ready in $prefix ($(du -sh "$prefix" | cut -f1)) at $(date +%T)"

@@ -133,7 +133,7 @@ if cross_qt=$(bash scripts/cross-qt.sh prefix); then
         summary+=("windows: FAILED"); status=1
     fi
 else
-    echo "Windows edition: not tested; the cross Qt is not in $(bash scripts/cross-qt.sh folder) (make it once with scripts/cross-qt.sh build: 30 to 80 minutes)"
+    echo "Windows edition: not tested; the cross Qt is not in $(bash scripts/cross-qt.sh folder) (make it once with scripts/cross-qt.sh build: 20 to 80 minutes)"
     summary+=("windows: not tested (no cross Qt)")
 fi
 
