@@ -112,7 +112,7 @@ installer() {
     stage_translations "$edition" "$stage/translations"
     local file="$out/meter-$version-$edition-setup.exe"
     echo "=== Windows $edition edition: installer"
-    makensis -V2 -DEDITION="$edition" -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$file" \
+    makensis -V2 -INPUTCHARSET UTF8 -DEDITION="$edition" -DVERSION="$version" -DSTAGE="$stage" -DOUTFILE="$file" \
         -DICON="$top/packaging/windows/meter.ico" packaging/windows/meter.nsi >"$dir.nsis.log" 2>&1 ||
         { cat "$dir.nsis.log"; return 1; }
     local size

@@ -15,11 +15,21 @@ ManifestDPIAware true
 !include "MUI2.nsh"
 
 !define PRODUCT "Meter"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Meter"
+; Each edition has a folder, a start-menu entry and an uninstall key of its
+; own, so that editions install side by side; the English one keeps the plain
+; name, which an update finds.
+!if "${EDITION}" == "German"
+    !define ENTRY "${PRODUCT} (Deutsch)"
+!else if "${EDITION}" == "Turkish"
+    !define ENTRY "${PRODUCT} (Türkçe)"
+!else
+    !define ENTRY "${PRODUCT}"
+!endif
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${ENTRY}"
 
-Name "${PRODUCT}"
+Name "${ENTRY}"
 OutFile "${OUTFILE}"
-InstallDir "$PROGRAMFILES64\${PRODUCT}"
+InstallDir "$PROGRAMFILES64\${ENTRY}"
 InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION} (${EDITION})"
 VIProductVersion "${VERSION}.0"
@@ -34,6 +44,13 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Meter developers"
 !define MUI_UNICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\meter.exe"
 
+; The notice is for reading, not a licence agreement to accept: the page says
+; so in the edition's language, and goes on with Next.
+!define MUI_PAGE_HEADER_TEXT "$(NoticeHeader)"
+!define MUI_PAGE_HEADER_SUBTEXT "$(NoticeSubheader)"
+!define MUI_LICENSEPAGE_TEXT_TOP "$(NoticeTop)"
+!define MUI_LICENSEPAGE_TEXT_BOTTOM "$(NoticeBottom)"
+!define MUI_LICENSEPAGE_BUTTON "$(^NextBtn)"
 !insertmacro MUI_PAGE_LICENSE "${STAGE}\licences\NOTICE.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -42,6 +59,23 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "Meter developers"
 !insertmacro MUI_UNPAGE_INSTFILES
 ; The installer speaks the edition's language.
 !insertmacro MUI_LANGUAGE "${EDITION}"
+
+!if "${EDITION}" == "German"
+    LangString NoticeHeader ${LANG_GERMAN} "Hinweise"
+    LangString NoticeSubheader ${LANG_GERMAN} "Die Hinweise zum Programm und die Lizenzen seiner Teile"
+    LangString NoticeTop ${LANG_GERMAN} "Die Hinweise stehen auf Englisch, wie die Lizenzen, auf die sie verweisen:"
+    LangString NoticeBottom ${LANG_GERMAN} "Sie werden mit dem Programm im Ordner licences installiert. Es gibt nichts zu bestätigen."
+!else if "${EDITION}" == "Turkish"
+    LangString NoticeHeader ${LANG_TURKISH} "Bildirimler"
+    LangString NoticeSubheader ${LANG_TURKISH} "Programın bildirimleri ve parçalarının lisansları"
+    LangString NoticeTop ${LANG_TURKISH} "Bildirimler, değindikleri lisanslar gibi İngilizcedir:"
+    LangString NoticeBottom ${LANG_TURKISH} "Programla birlikte licences klasörüne kurulurlar. Onaylanacak bir şey yoktur."
+!else
+    LangString NoticeHeader ${LANG_ENGLISH} "Notices"
+    LangString NoticeSubheader ${LANG_ENGLISH} "The program's notices and the licences of its parts"
+    LangString NoticeTop ${LANG_ENGLISH} "The notices, and the licences they refer to:"
+    LangString NoticeBottom ${LANG_ENGLISH} "They are installed with the program in the licences folder. There is nothing to accept."
+!endif
 
 Function .onInit
     SetRegView 64
@@ -64,11 +98,16 @@ Section "Meter"
     SetOutPath "$INSTDIR\translations"
     File "${STAGE}\translations\*.qm"
 !endif
+    ; The start-menu entry starts the program in the user's own folder, as
+    ; the system's own command-line entry does: not in the program's folder,
+    ; where a user may not write. The shortcut's working folder is the output
+    ; folder, here a text the system expands when the entry is started.
+    StrCpy $OUTDIR "%USERPROFILE%"
+    CreateShortCut "$SMPROGRAMS\${ENTRY}.lnk" "$INSTDIR\meter.exe"
     SetOutPath "$INSTDIR"
-    CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\meter.exe"
     WriteUninstaller "$INSTDIR\uninstall.exe"
 
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${ENTRY}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "Meter developers"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\meter.exe"
@@ -80,7 +119,7 @@ Section "Meter"
 SectionEnd
 
 Section "Uninstall"
-    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${ENTRY}.lnk"
     Delete "$INSTDIR\meter.exe"
     RMDir /r "$INSTDIR\licences"
     RMDir /r "$INSTDIR\relink"

@@ -187,9 +187,14 @@ void TestWine::initTestCase()
     QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/drive_c/Program Files/Meter/meter.exe")),
              "the installer did not install the program");
     QVERIFY(QFile::exists(m_prefix + QStringLiteral("/drive_c/Program Files/Meter/uninstall.exe")));
-    QVERIFY2(QFile::exists(m_prefix + QStringLiteral("/drive_c/ProgramData/Microsoft/Windows/"
-                                                     "Start Menu/Programs/Meter.lnk")),
-             "no start-menu entry");
+    QFile entry(m_prefix +
+                QStringLiteral("/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Meter.lnk"));
+    QVERIFY2(entry.open(QIODevice::ReadOnly), "no start-menu entry");
+    // It starts the program in the user's own folder, not in the program's.
+    const QString userFolder = QStringLiteral("%USERPROFILE%");
+    QVERIFY2(entry.readAll().contains(QByteArray(reinterpret_cast<const char*>(userFolder.utf16()),
+                                                 userFolder.size() * 2)),
+             "the start-menu entry's working folder is not the user's");
 }
 
 void TestWine::cleanupTestCase()
