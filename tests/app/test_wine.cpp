@@ -326,17 +326,23 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     QCOMPARE(int(exported.kind), int(output::RecoveredRecording::Kind::recording));
     QVERIFY(exported.samples.size() >= 15);
 
-    // Every row is a frame the meter sent, in the order sent.
+    // Every row is a frame the meter sent, in the order sent, and from the
+    // first row on no frame the meter sent is missing: the port's one read
+    // path kept every frame apart.
     const Samples sent = sentframes::expectedSamples(meter.sentFrames());
     qsizetype at = 0;
+    qsizetype first = -1;
     for (const output::RecoveredSample& row : exported.samples) {
         const Sample values(row.value.begin(), row.value.end());
         while (at < sent.size() && sent[at] != values)
             ++at;
         QVERIFY2(at < sent.size(),
                  qPrintable(QStringLiteral("row %1 was never sent").arg(sampleText(values))));
+        if (first < 0)
+            first = at;
         ++at;
     }
+    QCOMPARE(at - first, qsizetype(exported.samples.size()));
 
     // PRINT through its own button: the graph, across one page of the
     // default printer, with no question asked.
