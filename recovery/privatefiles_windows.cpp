@@ -21,14 +21,25 @@ OpenResult openRegular(const QString& path, bool forWriting, QFile& file, QStrin
         return OpenResult::missing;
     if (info.isSymLink() || !info.isFile())
         return OpenResult::notRegular;
-    if (forWriting)
-        return winfile::openExisting(file, path, reason) ? OpenResult::opened : OpenResult::failed;
-    file.setFileName(path);
-    if (!file.open((forWriting ? QIODevice::ReadWrite : QIODevice::ReadOnly) |
-                   QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        *reason = file.errorString();
-        return OpenResult::failed;
+    if (forWriting) {
+        if (!winfile::openExisting(file, path, reason))
+            return OpenResult::failed;
+    } else {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+            *reason = file.errorString();
+            return OpenResult::failed;
+        }
     }
+    // A file with a name elsewhere too is never written: the user's file
+    // elsewhere would change with it.
+    const unsigned long names = winfile::namesOfOpen(file);
+    if (forWriting && names != 1) {
+        file.close();
+        return OpenResult::notRegular;
+    }
+    if (otherNames)
+        *otherNames = names > 1;
     return OpenResult::opened;
 }
 

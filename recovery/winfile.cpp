@@ -145,6 +145,15 @@ quint64 indexOfOpen(const QFileDevice& file)
     return indexOf(handleOf(file));
 }
 
+unsigned long namesOfOpen(const QFileDevice& file)
+{
+    BY_HANDLE_FILE_INFORMATION info{};
+    const HANDLE handle = handleOf(file);
+    if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info))
+        return 0;
+    return info.nNumberOfLinks;
+}
+
 quint64 indexOfPath(const QString& path)
 {
     const HANDLE named = CreateFileW(

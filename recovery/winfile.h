@@ -35,4 +35,7 @@ bool flush(const QFileDevice& file, QString* reason);
 quint64 indexOfOpen(const QFileDevice& file);
 quint64 indexOfPath(const QString& path);
 
+// How many names (hard links) the file open in file has; 0 when unknown.
+unsigned long namesOfOpen(const QFileDevice& file);
+
 } // namespace output::winfile

@@ -4,6 +4,7 @@
 #include "csvexport.h"
 #include "disksync.h"
 #include "framebuilder.h"
+#include "privatefiles.h"
 #include "recoveredrecording.h"
 #include "recoveryfilewriter.h"
 #include "samplestore.h"
@@ -14,6 +15,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <windows.h>
 
 namespace {
 
@@ -42,6 +45,7 @@ class TestWinFile : public QObject
 private slots:
     void newFileIsNeverMadeOverAnother();
     void openFileHasNoOtherWriter();
+    void fileWithANameElsewhereIsOnlyRead();
     void replacementWhileOpenKeepsTheWritesGoing();
     void movedFileIsNoLongerInPlace_data();
     void movedFileIsNoLongerInPlace();
@@ -80,6 +84,40 @@ void TestWinFile::openFileHasNoOtherWriter()
     QVERIFY(!output::winfile::openExisting(again, path, &reason));
     // Readers are welcome: a spreadsheet may look at the recording.
     QCOMPARE(readAll(path), QByteArray("line\r\n"));
+}
+
+// A hard link to a file of the user's elsewhere, put where the recovery file
+// goes: it is read, never written.
+void TestWinFile::fileWithANameElsewhereIsOnlyRead()
+{
+    QTemporaryDir dir;
+    const QString users = dir.filePath(QStringLiteral("user.csv"));
+    const QString path = dir.filePath(QStringLiteral("recovery.csv"));
+    {
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("the user's\r\n");
+    }
+    QVERIFY(CreateHardLinkW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                            reinterpret_cast<const wchar_t*>(users.utf16()), nullptr));
+
+    QFile file;
+    QString reason;
+    bool otherNames = false;
+    QCOMPARE(output::privatefiles::openRegular(path, true, file, &reason, &otherNames),
+             output::privatefiles::OpenResult::notRegular);
+    QVERIFY(!file.isOpen());
+    QCOMPARE(output::privatefiles::openRegular(path, false, file, &reason, &otherNames),
+             output::privatefiles::OpenResult::opened);
+    QVERIFY(otherNames);
+    QCOMPARE(file.readAll(), QByteArray("the user's\r\n"));
+    file.close();
+
+    // With its other name gone it is an ordinary file of the user's again.
+    QVERIFY(QFile::remove(users));
+    QCOMPARE(output::privatefiles::openRegular(path, true, file, &reason, &otherNames),
+             output::privatefiles::OpenResult::opened);
+    QVERIFY(!otherNames);
 }
 
 void TestWinFile::replacementWhileOpenKeepsTheWritesGoing()
