@@ -70,6 +70,7 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     m_graph = new graph::FrmGraphShow(m_store, settings, services.printer, services.messages,
                                       m_edition, this);
     m_graph->setGeometry(panellayout::frmgraphshow());
+    m_graph->setDecimalSeparator(m_services.format.decimalSeparator);
 
     // A frame's effects: the display, then (once stored) the extremes, then
     // the graph.

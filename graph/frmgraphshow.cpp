@@ -6,24 +6,33 @@
 #include "graphaccessibility.h"
 #include "graphdescription.h"
 #include "graphprinter.h"
+#include "graphreadout.h"
 #include "messagesink.h"
+#include "outputformat.h"
 #include "pagescrollbar.h"
+#include "palette.h"
 #include "plotarea.h"
 #include "rangetable.h"
 #include "samplestore.h"
+#include "statisticstext.h"
+#include "stretchpanel.h"
+#include "stretchtable.h"
 #include "texts.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QToolTip>
 
 #include <algorithm>
@@ -41,6 +50,25 @@ constexpr std::array<int, 5> tickApexes{64, 224, 376, 536, 694};
 constexpr int tickTop = 422;
 constexpr int tickBase = 430;
 constexpr int tickHalfWidth = 8;
+// What is drawn over the plot for the eye alone: the cursor's line, the
+// chosen stretch's band and the read-out's box, clear of the traces' colours.
+const QColor cursorColour(160, 0, 160);
+const QColor stretchColour(0, 120, 215, 56);
+const QColor readoutBackground(255, 255, 255, 235);
+const QColor readoutFrame(96, 96, 96);
+// Pixels between the plot's edge and the panel or the read-out, and between
+// the cursor's line and the read-out.
+constexpr int overlayMargin = 4;
+constexpr int readoutGap = 6;
+constexpr int readoutPadding = 3;
+
+QFont readoutFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(8);
+    return font;
+}
 
 QRect pixelRect(const placement::TwipRect& r)
 {
@@ -85,7 +113,8 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
                            QWidget* parent)
     : QWidget(parent), m_store(store), m_settings(settings), m_printer(printer),
       m_messages(messages), m_edition(edition), m_navigation(settings),
-      m_plotter(palette().color(QPalette::Base), palette().color(QPalette::Text))
+      m_plotter(palette().color(QPalette::Base), palette().color(QPalette::Text)),
+      m_separator(QLocale().decimalPoint().at(0))
 {
     setObjectName(QStringLiteral("frmgraphshow"));
     setFixedSize(windowWidth, windowHeight);
@@ -99,10 +128,8 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_picture->setObjectName(QStringLiteral("Picture1"));
     m_picture->move(plotOrigin);
     m_picture->setAccessibleName(lang::text(lang::TXT_ACC_GRAPH, m_edition));
-    m_picture->setDescriber([this] {
-        return graphDescription(m_store, m_settings, m_navigation.view(m_store.count()), m_edition,
-                                QLocale().decimalPoint().at(0));
-    });
+    m_picture->setDescriber([this] { return plotDescription(); });
+    m_picture->setOverlay([this](QPainter& painter) { drawOverlay(painter); });
     m_picture->installEventFilter(this);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
@@ -155,6 +182,13 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_scroll->setTracking(false);
     m_scroll->setAccessibleName(lang::text(lang::TXT_ACC_SCROLL, m_edition));
     connect(m_scroll, &QScrollBar::valueChanged, this, &FrmGraphShow::scrollChanged);
+
+    // The panel of a chosen stretch: Tab reaches its table right after the plot.
+    m_panel = new StretchPanel(m_edition, this);
+    m_panel->hide();
+    m_panel->table()->installEventFilter(this);
+    setTabOrder(m_picture, m_panel->table());
+    setTabOrder(m_panel->table(), m_scroll);
 
     // No caption is cut off, whatever face the system substitutes; the top
     // row's captions stay above the controls they name.
@@ -255,6 +289,11 @@ void FrmGraphShow::graphnewdata()
     if (moved)
         m_navigation.positionChanged(m_navigation.position(), count);
     plot(Redraw::NewSamples);
+    if ((m_cursor.cursor() && *m_cursor.cursor() > count) ||
+        (m_cursor.selection() && m_cursor.selection()->last > count)) {
+        m_cursor.samplesCounted(count);
+        cursorChanged();
+    }
 }
 
 void FrmGraphShow::frmrefresh()
@@ -266,6 +305,9 @@ void FrmGraphShow::showChannel(int channel, bool shown)
 {
     m_settings.channelShown[std::size_t(channel)] = shown;
     frmrefresh();
+    // The panel shows the shown channels only.
+    m_statistics.reset();
+    showStretch();
 }
 
 void FrmGraphShow::scrollChanged(int position)
@@ -318,8 +360,22 @@ void FrmGraphShow::showRangeInForce()
 
 bool FrmGraphShow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_picture && cursorEvent(event))
+        return true;
     if (event->type() == QEvent::KeyPress && watched == m_picture)
         return pageKey(static_cast<QKeyEvent*>(event)->key());
+    if (event->type() == QEvent::KeyPress && watched == m_panel->table()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copyStretch();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_cursor.clearSelection();
+            cursorChanged();
+            return true;
+        }
+    }
     if (event->type() == QEvent::KeyPress &&
         (watched == m_range || watched == m_range->lineEdit())) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -349,16 +405,10 @@ bool FrmGraphShow::eventFilter(QObject* watched, QEvent* event)
 
 bool FrmGraphShow::pageKey(int key)
 {
-    // One arrow step is a tenth of a screen, a page step a whole screen.
+    // A page step is a whole screen.
     const int screenSteps = samplesPerScreen / samplesPerStep;
     int position = m_scroll->value();
     switch (key) {
-    case Qt::Key_Left:
-        position -= 1;
-        break;
-    case Qt::Key_Right:
-        position += 1;
-        break;
     case Qt::Key_PageUp:
         position -= screenSteps;
         break;
@@ -376,6 +426,180 @@ bool FrmGraphShow::pageKey(int key)
     }
     m_scroll->setValue(std::clamp(position, m_scroll->minimum(), m_scroll->maximum()));
     return true;
+}
+
+bool FrmGraphShow::cursorEvent(QEvent* event)
+{
+    const int count = m_store.count();
+    const std::optional<GraphView> view = m_navigation.view(count);
+    const std::optional<int> cursorBefore = m_cursor.cursor();
+    const std::optional<SampleStretch> selectionBefore = m_cursor.selection();
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        if (!view)
+            return false;
+        m_cursor.pointerMoved(*view, static_cast<QMouseEvent*>(event)->position().x());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!view || mouse->button() != Qt::LeftButton)
+            return false;
+        if (event->type() == QEvent::MouseButtonPress)
+            m_cursor.pointerPressed(*view, mouse->position().x());
+        else
+            m_cursor.pointerReleased(*view, mouse->position().x());
+        break;
+    }
+    case QEvent::Leave:
+        m_cursor.pointerLeft();
+        break;
+    case QEvent::KeyPress: {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Copy)) {
+            copyStretch();
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            if (!cursorBefore && !selectionBefore)
+                return false;
+            m_cursor.clear();
+            break;
+        }
+        if (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right)
+            return false;
+        if (!view)
+            return true;
+        m_cursor.arrowKey(key->key(), key->modifiers().testFlag(Qt::ShiftModifier), *view, count);
+        // A cursor that left the view turns it, as far as it must.
+        if (const std::optional<int> k = m_cursor.cursor(); k && !viewShows(*view, *k))
+            m_scroll->setValue(positionShowing(*k, m_navigation.position(), count));
+        break;
+    }
+    default:
+        return false;
+    }
+    if (m_cursor.cursor() != cursorBefore || m_cursor.selection() != selectionBefore)
+        cursorChanged();
+    return true;
+}
+
+void FrmGraphShow::cursorChanged()
+{
+    m_picture->update();
+    showStretch();
+    m_picture->descriptionChanged();
+}
+
+void FrmGraphShow::showStretch()
+{
+    const std::optional<SampleStretch> stretch = m_cursor.selection();
+    if (!stretch) {
+        m_statistics.reset();
+        const bool hadFocus = m_panel->table()->hasFocus();
+        m_panel->hide();
+        if (hadFocus)
+            m_picture->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!m_statistics || m_statistics->first != stretch->first ||
+        m_statistics->last != stretch->last) {
+        if (!m_times || m_times->count() != m_store.count())
+            m_times.emplace(m_store);
+        m_statistics = model::stretchStatistics(m_store, *m_times, stretch->first, stretch->last);
+        m_panel->showTable(
+            stretchTable(*m_statistics, m_settings.channelShown, m_separator, m_edition));
+    }
+    // The panel takes the upper corner away from the stretch.
+    bool left = false;
+    if (const std::optional<GraphView> view = m_navigation.view(m_store.count())) {
+        const int first = std::max(stretch->first, view->base + 1);
+        const int last = std::min(stretch->last, view->base + view->length);
+        left = xOfSample(*view, first) + xOfSample(*view, last) > GraphPlotter::width;
+    }
+    const int x = left ? overlayMargin : GraphPlotter::width - overlayMargin - m_panel->width();
+    m_panel->move(plotOrigin + QPoint(x, overlayMargin));
+    m_panel->show();
+    m_panel->raise();
+}
+
+void FrmGraphShow::copyStretch()
+{
+    if (!m_statistics)
+        return;
+    output::OutputFormat format;
+    format.edition = m_edition;
+    format.decimalSeparator = m_separator;
+    QGuiApplication::clipboard()->setText(output::statisticsText(*m_statistics, format));
+}
+
+void FrmGraphShow::setDecimalSeparator(QChar separator)
+{
+    m_separator = separator;
+    m_statistics.reset();
+    showStretch();
+    m_picture->update();
+}
+
+QString FrmGraphShow::plotDescription() const
+{
+    const std::optional<GraphView> view = m_navigation.view(m_store.count());
+    if (const std::optional<int> k = m_cursor.cursor(); k && view && viewShows(*view, *k))
+        return readoutSentence(m_store, *k, m_separator, m_edition);
+    return graphDescription(m_store, m_settings, view, m_edition, m_separator);
+}
+
+void FrmGraphShow::drawOverlay(QPainter& painter) const
+{
+    const std::optional<GraphView> view = m_navigation.view(m_store.count());
+    if (!view)
+        return;
+    const int height = GraphPlotter::height;
+    if (const std::optional<SampleStretch> stretch = m_cursor.selection()) {
+        const int first = std::max(stretch->first, view->base + 1);
+        const int last = std::min(stretch->last, view->base + view->length);
+        if (first <= last) {
+            const int left = xOfSample(*view, first);
+            const int right = xOfSample(*view, last);
+            painter.fillRect(QRect(left, 0, right - left + 1, height), stretchColour);
+        }
+    }
+    const std::optional<int> k = m_cursor.cursor();
+    if (!k || !viewShows(*view, *k))
+        return;
+    const int x = xOfSample(*view, *k);
+    painter.setPen(QPen(cursorColour, 0));
+    painter.drawLine(QPoint(x, 0), QPoint(x, height - 1));
+
+    const Readout readout = readoutOf(m_store, *k, m_separator, m_edition);
+    QStringList lines{readout.sample, readout.moment};
+    for (const QString& value : readout.values)
+        lines << value;
+    painter.setFont(readoutFont());
+    const QFontMetrics metrics = painter.fontMetrics();
+    int textWidth = 0;
+    for (const QString& line : lines)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    const int lineHeight = metrics.height();
+    const QSize box(textWidth + 2 * readoutPadding,
+                    int(lines.size()) * lineHeight + 2 * readoutPadding);
+    // Beside the line, on its right while there is room, at the plot's foot,
+    // away from the panel at the top.
+    int left = x + readoutGap;
+    if (left + box.width() > GraphPlotter::width - 1)
+        left = x - readoutGap - box.width();
+    const QRect frame(QPoint(left, height - overlayMargin - box.height()), box);
+    painter.setPen(readoutFrame);
+    painter.setBrush(readoutBackground);
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    for (int i = 0; i < int(lines.size()); ++i) {
+        // The values in their channels' colours, as the status strip writes them.
+        painter.setPen(i < 2 ? palette().color(QPalette::Text) : palette::statusColour(i - 2));
+        painter.drawText(QRect(frame.left() + readoutPadding,
+                               frame.top() + readoutPadding + i * lineHeight, textWidth,
+                               lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
+    }
 }
 
 void FrmGraphShow::plot(Redraw redraw)
@@ -410,7 +634,19 @@ void FrmGraphShow::plot(Redraw redraw)
 
 void FrmGraphShow::printsub()
 {
+    // The page shows the graph alone: no cursor, read-out, stretch, panel
+    // or focus ring.
+    const bool panelShown = m_panel->isVisible();
+    QWidget* focused = QApplication::focusWidget();
+    m_panel->hide();
+    m_picture->setMarksShown(false);
     const QImage window = grab().toImage();
+    m_picture->setMarksShown(true);
+    if (panelShown) {
+        m_panel->show();
+        if (focused == m_panel->table())
+            focused->setFocus(Qt::OtherFocusReason);
+    }
     QString error;
     const bool printed = m_printer.printImage(window, &error);
     plot();

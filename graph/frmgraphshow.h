@@ -1,14 +1,18 @@
 #pragma once
 
 #include "edition.h"
+#include "graphcursor.h"
 #include "graphnavigation.h"
 #include "graphplotter.h"
 #include "graphsettings.h"
 #include "plotcontent.h"
+#include "sampletimes.h"
+#include "stretchstatistics.h"
 
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -24,11 +28,19 @@ namespace graph {
 
 class GraphPrinter;
 class PlotArea;
+class StretchPanel;
 
 // The real-time graph window frmgraphshow, 722 x 479 pixels: the plot area
 // with its grid, value and time labels, the range selector, the start time,
 // the sample count and the scroll bar. Shows the state that GraphNavigation
 // and GraphPlotter compute and forwards the user's choices to them.
+//
+// Pointing at the plot, or Left and Right on it, shows a cursor on one
+// sample with a read-out of its values; a drag, or Shift with Left and
+// Right, chooses a stretch whose figures a small panel over the plot's upper
+// corner shows and Ctrl+C copies. Cursor, read-out and stretch are drawn over
+// the plot image for the eye alone: neither the image nor a printed page
+// shows them.
 class FrmGraphShow : public QWidget
 {
     Q_OBJECT
@@ -60,6 +72,13 @@ public:
     // The plot area's retained drawing, at the screen's device pixel ratio.
     const QImage& plotImage() const;
 
+    // The decimal separator of the read-out's and the panel's numbers and of
+    // the copied figures: the user's. Until it is set, the locale's.
+    void setDecimalSeparator(QChar separator);
+
+    // Where the cursor stands and what stretch is chosen.
+    const GraphCursor& cursor() const { return m_cursor; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -81,6 +100,20 @@ private:
     // PageDown a screen, Home and End to the first and the newest page.
     // Returns whether the key was one of these.
     bool pageKey(int key);
+    // An event of the plot area for the cursor and the stretch: the pointer,
+    // the arrows, Escape and Copy. Returns whether it was taken.
+    bool cursorEvent(QEvent* event);
+    // After the cursor or the stretch may have changed: redraws what is drawn
+    // over the plot, brings the panel up to date and tells assistive
+    // technology.
+    void cursorChanged();
+    // Fills and places the panel for the chosen stretch, or hides it.
+    void showStretch();
+    // The figures of the chosen stretch onto the clipboard.
+    void copyStretch();
+    // Draws the stretch, the cursor and the read-out over the plot image.
+    void drawOverlay(QPainter& painter) const;
+    QString plotDescription() const;
     void buildCaptions();
 
     const model::SampleStore& m_store;
@@ -92,6 +125,12 @@ private:
     GraphPlotter m_plotter;
     // What the plot area's image shows.
     PlotContent m_shown;
+    GraphCursor m_cursor;
+    QChar m_separator;
+    // The moments of the store's samples, built anew once the count changed.
+    std::optional<model::SampleTimes> m_times;
+    // The figures the panel shows, of m_cursor's stretch when one is chosen.
+    std::optional<model::StretchStatistics> m_statistics;
 
     PlotArea* m_picture = nullptr;
     QComboBox* m_range = nullptr;
@@ -99,6 +138,7 @@ private:
     bool m_startTimeShown = false;
     QLineEdit* m_count = nullptr;
     QScrollBar* m_scroll = nullptr;
+    StretchPanel* m_panel = nullptr;
     std::array<QLabel*, 6> m_valueLabels{}; // Label_Range1 .. Label_Range6
     std::array<QLabel*, 5> m_timeLabels{};  // LabelB0 .. LabelB4
 };

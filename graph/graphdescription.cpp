@@ -1,33 +1,13 @@
 #include "graphdescription.h"
 
+#include "graphreadout.h"
 #include "numbertext.h"
 #include "samplestore.h"
 #include "texts.h"
 
 #include <QStringList>
 
-#include <array>
-
 namespace graph {
-namespace {
-
-constexpr std::array<lang::TextId, model::channelCount> channelNames{
-    lang::TXT_ACC_VELOCITY, lang::TXT_ACC_TEMPERATURE, lang::TXT_ACC_FLOW, lang::TXT_ACC_AREA};
-
-// The store's fixed units as they are read out.
-QString spokenUnit(model::Channel channel)
-{
-    switch (channel) {
-    case model::temperature:
-        return QStringLiteral("°C");
-    case model::area:
-        return QStringLiteral("m²");
-    default:
-        return model::SampleStore::unit(channel);
-    }
-}
-
-} // namespace
 
 QString graphDescription(const model::SampleStore& store, const GraphSettings& settings,
                          const std::optional<GraphView>& view, lang::Edition edition,
@@ -37,7 +17,7 @@ QString graphDescription(const model::SampleStore& store, const GraphSettings& s
     QStringList drawn;
     for (const model::Channel channel : model::allChannels)
         if (settings.channelShown[std::size_t(channel)])
-            drawn << lang::text(channelNames[std::size_t(channel)], edition);
+            drawn << channelName(channel, edition);
 
     if (!view) {
         sentences << lang::text(lang::TXT_ACC_GRAPH_EMPTY, edition);
@@ -58,7 +38,7 @@ QString graphDescription(const model::SampleStore& store, const GraphSettings& s
         for (const model::Channel channel : model::allChannels) {
             if (!settings.channelShown[std::size_t(channel)])
                 continue;
-            values << lang::text(channelNames[std::size_t(channel)], edition) + QLatin1Char(' ') +
+            values << channelName(channel, edition) + QLatin1Char(' ') +
                           model::numberText(store.value(last, channel), decimalSeparator) +
                           QLatin1Char(' ') + spokenUnit(channel);
         }

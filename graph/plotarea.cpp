@@ -2,9 +2,11 @@
 
 #include "focusring.h"
 
+#include <QAccessible>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace graph {
 
@@ -14,7 +16,40 @@ PlotArea::PlotArea(const QImage& initial, std::function<void()> redrawAll, QWidg
     setFixedSize(m_image.deviceIndependentSize().toSize());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(Qt::CrossCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    // The graph window follows the pointer with its cursor.
+    setMouseTracking(true);
+    m_listening = &QAccessible::isActive;
+    m_pending = new QTimer(this);
+    m_pending->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early, inside the second.
+    m_pending->setTimerType(Qt::PreciseTimer);
+    connect(m_pending, &QTimer::timeout, this, &PlotArea::announce);
+}
+
+void PlotArea::descriptionChanged()
+{
+    if (!m_listening() || m_pending->isActive())
+        return;
+    if (m_sinceAnnounced.isValid() && m_sinceAnnounced.elapsed() < announceIntervalMs) {
+        m_pending->start(int(announceIntervalMs - m_sinceAnnounced.elapsed()));
+        return;
+    }
+    announce();
+}
+
+void PlotArea::announce()
+{
+    if (!m_listening())
+        return;
+    const QString now = description();
+    if (now == m_announced)
+        return;
+    m_announced = now;
+    m_sinceAnnounced.start();
+    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+    emit announced(now);
 }
 
 QImage::Format PlotArea::screenFormat() const
@@ -47,6 +82,13 @@ void PlotArea::paintEvent(QPaintEvent* event)
                         area.height() * ratio);
     QPainter painter(this);
     painter.drawImage(QRectF(area), m_image, source);
+    if (!m_marksShown)
+        return;
+    if (m_overlay) {
+        painter.save();
+        m_overlay(painter);
+        painter.restore();
+    }
     if (hasFocus())
         focusring::drawRect(painter, rect());
 }

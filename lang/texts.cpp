@@ -398,6 +398,11 @@ constexpr Row table[] = {
     ROW(TXT_STATS_DURATION, "Duration (s)", "Dauer (s)", "Süre (sn)"),
     ROW(TXT_STATS_NOT_COVERED, "Seconds not covered", "Sekunden ohne Messwerte",
         "Örneksiz saniye"),
+    ROW(TXT_READOUT_SAMPLE, "Sample %1", "Messwert %1", "Örnek %1"),
+    ROW(TXT_ACC_READOUT, "Sample %1, %2: %3.", "Messwert %1, %2: %3.", "Örnek %1, %2: %3."),
+    ROW(TXT_STATS_SAMPLES, "%1 (%2 to %3)", "%1 (%2 bis %3)", "%1 (%2 ile %3 arası)"),
+    ROW(TXT_ACC_STATS, "Statistics of the chosen samples", "Statistik der gewählten Messwerte",
+        "Seçilen örneklerin istatistikleri"),
 };
 
 #undef ROW

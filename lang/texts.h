@@ -165,6 +165,11 @@ enum TextId {
     TXT_STATS_HEADER, // six column names, separated by tabs: use textList()
     TXT_STATS_DURATION,
     TXT_STATS_NOT_COVERED,
+    // The graph's read-out beside its cursor and the panel of a chosen stretch.
+    TXT_READOUT_SAMPLE, // %1 the sample's number
+    TXT_ACC_READOUT,    // %1 the sample's number, %2 its date and time, %3 its values
+    TXT_STATS_SAMPLES,  // %1 samples in the stretch, %2 the first, %3 the last
+    TXT_ACC_STATS,      // the panel of a chosen stretch
     TXT_COUNT
 };
 

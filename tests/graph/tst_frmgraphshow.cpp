@@ -1,17 +1,23 @@
 #include "frmgraphshow.h"
 #include "graphfixture.h"
+#include "graphreadout.h"
 #include "graphrig.h"
 #include "paintrecorder.h"
+#include "plotarea.h"
 #include "texts.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QBackingStore>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStyleHints>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -30,6 +36,33 @@ std::array<float, 4> wave(int k)
     const double t = k / 25.0;
     return {float(3000 + 2500 * std::sin(t)), float(1500 + 1000 * std::cos(t * 0.7)),
             float(4500 + 800 * std::sin(t * 1.9)), float(2000 + 50 * (k % 40))};
+}
+
+// Velocity k at sample k: a stretch's figures are known by heart.
+std::array<float, 4> ramp(int k)
+{
+    return {float(k), 20.0f, float(2 * k), 0.5f};
+}
+
+// The panel's rows as "name: cell | cell ...".
+QStringList panelRows(QTableWidget* table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (table->columnSpan(r, 0) == 1 || c == 0)
+                cells << table->item(r, c)->text();
+        rows << table->verticalHeaderItem(r)->text() + ": " + cells.join(" | ");
+    }
+    return rows;
+}
+
+const QRgb cursorColour = qRgb(160, 0, 160);
+
+void pointAt(QWidget* picture, int x)
+{
+    QTest::mouseMove(picture, QPoint(x, 100));
 }
 
 void chooseRange(QComboBox* combo, const QString& text)
@@ -67,6 +100,10 @@ private slots:
     void arrowKeysStepFromTheRangeInForce();
     void plotAreaPagesByKeys_data();
     void plotAreaPagesByKeys();
+    void pointerReadsOutAndDragChoosesAStretch();
+    void keysMoveTheCursorAndChooseAStretch();
+    void printedPageShowsNoCursorNorStretch();
+    void readoutIsAnnouncedAtMostOnceASecond();
     void printFailureRestoresAndReports_data();
     void printFailureRestoresAndReports();
     void printSendsTheWholeWindow();
@@ -334,7 +371,10 @@ void TestFrmGraphShow::plotAreaPagesByKeys_data()
     QTest::addColumn<QList<int>>("keys");
     QTest::addColumn<int>("position"); // of 41 at 1000 samples
     QTest::addColumn<bool>("browsing");
-    QTest::newRow("Left") << QList<int>{Qt::Key_Left} << 40 << true;
+    QTest::newRow("Left shows the cursor and keeps the view")
+        << QList<int>{Qt::Key_Left} << 41 << false;
+    QTest::newRow("Left past the page's first sample turns the view a step")
+        << QList<int>(162, Qt::Key_Left) << 40 << true;
     QTest::newRow("PageUp") << QList<int>{Qt::Key_PageUp} << 31 << true;
     QTest::newRow("Home") << QList<int>{Qt::Key_Home} << 1 << true;
     QTest::newRow("Home, PageDown") << QList<int>{Qt::Key_Home, Qt::Key_PageDown} << 11 << true;
@@ -346,7 +386,8 @@ void TestFrmGraphShow::plotAreaPagesByKeys_data()
         << 1 << true;
 }
 
-// The plot area takes the focus by Tab and moves the view as the scroll bar does.
+// The plot area takes the focus by Tab and moves the view as the scroll bar
+// does; the arrows move the cursor and turn the view only when it leaves it.
 void TestFrmGraphShow::plotAreaPagesByKeys()
 {
     QFETCH(QList<int>, keys);
@@ -362,6 +403,142 @@ void TestFrmGraphShow::plotAreaPagesByKeys()
     QCOMPARE(rig.settings.browsing, browsing);
     const auto view = graph::chooseView(1000, browsing, position);
     QCOMPARE(rig.window.plotImage(), rig.fullDrawing(view));
+}
+
+// Pointing shows the sample's read-out, to the eye and to assistive
+// technology; a drag chooses a stretch whose figures the panel shows and
+// Ctrl+C copies.
+void TestFrmGraphShow::pointerReadsOutAndDragChoosesAStretch()
+{
+    GraphRig rig;
+    rig.window.setDecimalSeparator(QChar(','));
+    rig.feed(100, ramp);
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    auto* panel = rig.child<QWidget>("StretchPanel");
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(picture);
+    const QString overview = chart->text(QAccessible::Description);
+
+    pointAt(picture, 30);
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(10));
+    QCOMPARE(chart->text(QAccessible::Description),
+             graph::readoutSentence(rig.store, 10, QChar(','), lang::builtEdition()));
+    QVERIFY(chart->text(QAccessible::Description).contains("10 m/s"));
+    QVERIFY(!panel->isVisible());
+
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(30, 100));
+    QTest::mouseMove(picture, QPoint(60, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(90, 100));
+    QVERIFY(picture->hasFocus());
+    QVERIFY(panel->isVisible());
+    // Samples 10 .. 30: velocity 10 .. 30, mean 20, deviation sqrt(38.5);
+    // flow twice that. The sample texts are no moments: no duration.
+    auto* table = rig.child<QTableWidget>("StretchTable");
+    QCOMPARE(
+        panelRows(table),
+        (QStringList{"Samples: 21 (10 to 30)", "Duration (s): –", "Minimum: 10 | 20 | 20 | 0,5",
+                     "Maximum: 30 | 20 | 60 | 0,5", "Mean: 20 | 20 | 40 | 0,5",
+                     "Standard deviation: 6,20484 | 0 | 12,4097 | 0"}));
+    // The panel stays inside the plot, in the upper corner away from the stretch.
+    const QRect plot = picture->geometry();
+    QVERIFY(plot.contains(panel->geometry()));
+    QVERIFY(panel->geometry().left() > plot.left() + 90);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(picture, Qt::Key_C, Qt::ControlModifier);
+    const QStringList copied = QGuiApplication::clipboard()->text().split('\n');
+    QCOMPARE(copied.size(), 8); // a header, four channels, two time rows, the last LF
+    QVERIFY2(copied.at(1).startsWith("VELOCITY(m/s)\t21\t10\t30\t20\t6,2048"),
+             qPrintable(copied.at(1)));
+
+    // Hiding a channel takes its column out of the panel.
+    rig.window.showChannel(model::temperature, false);
+    QCOMPARE(table->columnCount(), 3);
+
+    QTest::keyClick(picture, Qt::Key_Escape);
+    QVERIFY(!rig.window.cursor().cursor());
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(chart->text(QAccessible::Description).section(',', 0, 0),
+             overview.section(',', 0, 0)); // "Samples 1 to 100 of 100"
+}
+
+void TestFrmGraphShow::keysMoveTheCursorAndChooseAStretch()
+{
+    GraphRig rig;
+    rig.feed(1000, ramp);
+    rig.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    picture->setFocus();
+    QTest::keyClick(picture, Qt::Key_Left);
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(1000));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(picture, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(rig.window.cursor().selection(), (std::optional<graph::SampleStretch>({997, 1000})));
+    auto* table = rig.child<QTableWidget>("StretchTable");
+    QVERIFY(rig.child<QWidget>("StretchPanel")->isVisible());
+    QCOMPARE(table->item(0, 0)->text(), QString("4 (997 to 1000)"));
+    QCOMPARE(table->item(4, 0)->text(), QString("998.5"));
+    // The panel is reached by Tab right after the plot, and Escape there lets go.
+    QTest::keyClick(picture, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), table);
+    QTest::keyClick(table, Qt::Key_Escape);
+    QVERIFY(!rig.window.cursor().selection());
+    QVERIFY(!table->isVisible());
+    QCOMPARE(QApplication::focusWidget(), picture);
+    // The page keys still page while a cursor is shown.
+    QTest::keyClick(picture, Qt::Key_Home);
+    QCOMPARE(rig.child<QScrollBar>("HScroll1")->value(), 1);
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(997));
+    // The first arrow brings the cursor into the view it left.
+    QTest::keyClick(picture, Qt::Key_Right);
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(210));
+    QTest::keyClick(picture, Qt::Key_Right);
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(211));
+    QCOMPARE(rig.child<QScrollBar>("HScroll1")->value(), 2);
+}
+
+// Cursor, read-out, band and panel are for the screen: the retained image
+// and the printed page never show them.
+void TestFrmGraphShow::printedPageShowsNoCursorNorStretch()
+{
+    GraphRig rig;
+    rig.feed(300, wave);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(30, 100));
+    QTest::mouseMove(picture, QPoint(150, 100));
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(150, 100));
+    QVERIFY(rig.window.cursor().selection());
+    const QImage screen = rig.window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(countPixels(screen.copy(picture->geometry()), cursorColour) > 300);
+
+    rig.window.printsub();
+    const QImage page = rig.printer.printed.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(countPixels(page, cursorColour), 0);
+    QCOMPARE(page.copy(picture->geometry()), rig.fullDrawing(graph::GraphView{210, 90}));
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(graph::GraphView{210, 90}));
+    QVERIFY(rig.child<QWidget>("StretchPanel")->isVisible());
+}
+
+void TestFrmGraphShow::readoutIsAnnouncedAtMostOnceASecond()
+{
+    GraphRig rig;
+    rig.feed(100, ramp);
+    auto* picture = rig.child<graph::PlotArea>("Picture1");
+    picture->setListening([] { return true; });
+    QSignalSpy announced(picture, &graph::PlotArea::announced);
+    // Points no earlier test left the pointer at: a move to where it is is no move.
+    for (const int x : {33, 63, 93})
+        pointAt(picture, x);
+    QCOMPARE(announced.size(), 1);
+    QVERIFY2(announced.at(0).at(0).toString().contains("11 m/s"),
+             qPrintable(announced.at(0).at(0).toString()));
+    // The last position is told once the second is over, and only it.
+    QVERIFY(announced.wait(3000));
+    QCOMPARE(announced.size(), 2);
+    QVERIFY(announced.at(1).at(0).toString().contains("31 m/s"));
 }
 
 void TestFrmGraphShow::printFailureRestoresAndReports_data()
@@ -477,6 +654,16 @@ void TestFrmGraphShow::renderWindows()
         const QString file = QStringLiteral(METER_ARTIFACTS_DIR "/graph-window-%1.png")
                                  .arg(QString::fromLatin1(lang::editionName(edition)).toLower());
         QVERIFY(rig.window.grab().save(file));
+
+        // With a chosen stretch, its panel and the cursor's read-out.
+        auto* picture = rig.child<QWidget>("Picture1");
+        QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(90, 150));
+        QTest::mouseMove(picture, QPoint(200, 150));
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, QPoint(240, 150));
+        QTest::mouseMove(picture, QPoint(140, 150));
+        const QString readout = QStringLiteral(METER_ARTIFACTS_DIR "/graph-readout-%1.png")
+                                    .arg(QString::fromLatin1(lang::editionName(edition)).toLower());
+        QVERIFY(rig.window.grab().save(readout));
     }
 }
 
