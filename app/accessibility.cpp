@@ -32,7 +32,7 @@ public:
 
 QAccessibleInterface* appFactory(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("MainForm"))
+    if (className == QLatin1String("MainForm") || className == QLatin1String("RecordingViewer"))
         if (auto* widget = qobject_cast<QWidget*>(object))
             return new QAccessibleWidget(widget, QAccessible::Window);
     if (className == QLatin1String("MeterLcd"))

@@ -49,7 +49,7 @@ int main(int argc, char** argv)
     });
     if (!program.startUp())
         return 0;
-    system.show(program.openWindow(system.saveDialog(), system.printer()));
+    system.show(program.openWindow(system.saveDialog(), system.openDialog(), system.printer()));
     // A failure of the link is shown over the panels and ends the program.
     if (!program.startLink(system.portLookup()))
         return program.guard().isTerminating() ? 0 : 1;

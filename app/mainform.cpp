@@ -9,8 +9,12 @@
 #include "meterlink.h"
 #include "palette.h"
 #include "numbertext.h"
+#include "opendialog.h"
+#include "openedrecording.h"
 #include "panellayout.h"
 #include "recording.h"
+#include "recordingview.h"
+#include "recordingviewer.h"
 #include "samplereport.h"
 #include "samplestore.h"
 #include "statusfrm.h"
@@ -19,11 +23,14 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -49,6 +56,7 @@ MainForm::MainForm(model::Recording& recording, graph::GraphSettings& settings,
     // The panels draw fixed light surfaces; their texts stay dark whatever
     // the desktop's theme. Set before they exist, so each inherits it.
     setPalette(palette::designPalette());
+    setAcceptDrops(true);
 
     // The panels in their order of creation, each placed from those before it.
     m_toolbar = new Toolbar(m_store, *this, panellayout::mainWidth, m_edition, this);
@@ -137,6 +145,55 @@ QString MainForm::portText() const
     return port.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_PORT, m_edition) : port;
 }
 
+void MainForm::openRecording()
+{
+    output::OpenDialog& dialog = m_services.openDialog;
+    dialog.setTitle(lang::text(lang::TXT_OPEN_DIALOG_TITLE, m_edition));
+    dialog.setFilters({lang::text(lang::TXT_OPEN_FILTER, m_edition),
+                       lang::text(lang::TXT_OPEN_ALL_FILES, m_edition)});
+    const QString path = dialog.showOpen();
+    if (!path.isEmpty())
+        openRecordingFile(path);
+}
+
+RecordingViewer* MainForm::openRecordingFile(const QString& path)
+{
+    const output::OpenedRecording opened =
+        output::openRecording(path, m_services.format.codePage);
+    RecordingViewer* viewer = nullptr;
+    if (const std::optional<RecordingView> view = recordingViewOf(opened, path, m_edition)) {
+        viewer = new RecordingViewer(*view, opened.samples, m_services.clock, m_services.printer,
+                                     m_services.messages, m_services.format, this);
+        viewer->show();
+    }
+    const QString message = openingMessage(opened, path, m_edition);
+    if (!message.isEmpty())
+        m_services.messages.showMessage(lang::text(lang::TXT_MSG_TITLE, m_edition), message);
+    return viewer;
+}
+
+QList<RecordingViewer*> MainForm::viewers() const
+{
+    return findChildren<RecordingViewer*>(Qt::FindDirectChildrenOnly);
+}
+
+void MainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData() && !droppedFile(*event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void MainForm::dropEvent(QDropEvent* event)
+{
+    const QString path = event->mimeData() ? droppedFile(*event->mimeData()) : QString();
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over, so that a message box does not hold the
+    // program that dragged the file.
+    QTimer::singleShot(0, this, [this, path] { openRecordingFile(path); });
+}
+
 void MainForm::exportCsv()
 {
     finishFile(output::exportCsv(m_store, m_saveDialog, m_services.format));
@@ -223,6 +280,9 @@ void MainForm::closeEvent(QCloseEvent* event)
     }
     m_closing = false;
     m_closed = true;
+    // The viewers go with the window; they hold nothing to save.
+    for (RecordingViewer* viewer : viewers())
+        viewer->close();
     m_link.shutdown();
     emit recordingSettled();
     event->accept();

@@ -11,6 +11,7 @@
 #include <functional>
 
 class MessageSink;
+class RecordingViewer;
 class StatusFrm;
 class TableShow;
 class YesNoQuestion;
@@ -32,8 +33,9 @@ class SampleStore;
 } // namespace model
 
 namespace output {
+class OpenDialog;
 class SaveDialog;
-}
+} // namespace output
 
 // The platform pieces the main window works through.
 struct MainFormServices
@@ -42,6 +44,7 @@ struct MainFormServices
     MessageSink& messages;
     YesNoQuestion& questions;
     output::SaveDialog& saveDialog;
+    output::OpenDialog& openDialog;
     graph::GraphPrinter& printer;
     // The edition, the code page and the user's decimal separator, for the
     // panels' numbers and the files.
@@ -59,7 +62,10 @@ struct MainFormServices
 // the panels out and wires them: they follow the recording's signals, the
 // status strip's check boxes reach the graph, and the keys reach the link.
 // The toolbar's buttons act on the window itself, which writes the files
-// while the link goes on receiving on its own thread.
+// while the link goes on receiving on its own thread. A recording opened
+// from a file (OPEN, the desktop's Open key, or a file dropped on the
+// window) is shown in a viewer window of its own, which the main window
+// owns and closes with itself.
 class MainForm : public QWidget, public ToolbarActions
 {
     Q_OBJECT
@@ -76,6 +82,7 @@ public:
     void centreOnScreen();
 
     // ToolbarActions.
+    void openRecording() override;
     void exportCsv() override;
     void saveReport() override;
     void printGraph() override;
@@ -85,6 +92,14 @@ public:
     // The About box: the program's version and edition, the port in use and
     // the recovery file. F1 (the desktop's help key) shows it.
     void showAbout();
+
+    // Reads the recording at path, never writing it, and shows its samples
+    // in a new viewer window: the viewer, or null when there is no sample to
+    // show. A file that could not be read whole is told through the messages
+    // after its viewer is shown. The live recording is not touched.
+    RecordingViewer* openRecordingFile(const QString& path);
+    // The viewers open now, oldest first.
+    QList<RecordingViewer*> viewers() const;
 
     Toolbar* toolbar() const { return m_toolbar; }
     TableShow* tableshow() const { return m_tableshow; }
@@ -100,6 +115,9 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // One local file dragged onto the window is taken; anything else is not.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The report, written where the user chooses; then finishFile.

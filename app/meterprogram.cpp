@@ -42,13 +42,15 @@ bool MeterProgram::startUp()
     return true;
 }
 
-MainForm& MeterProgram::openWindow(output::SaveDialog& saveDialog, graph::GraphPrinter& printer)
+MainForm& MeterProgram::openWindow(output::SaveDialog& saveDialog, output::OpenDialog& openDialog,
+                                   graph::GraphPrinter& printer)
 {
     const MainFormServices services{
         m_clock,
         m_messages,
         m_questions,
         saveDialog,
+        openDialog,
         printer,
         m_format,
         [this](const QString& path) { return m_guard.isRecoveryPath(path); },

@@ -30,6 +30,7 @@ class Clock;
 
 namespace output {
 class DiskSync;
+class OpenDialog;
 class SaveDialog;
 } // namespace output
 
@@ -80,7 +81,8 @@ public:
     // The main window over the recording (not shown yet), its strip told
     // when the recording stops being protected or the disk falls behind, and
     // a settled recording's file removed. Once.
-    MainForm& openWindow(output::SaveDialog& saveDialog, graph::GraphPrinter& printer);
+    MainForm& openWindow(output::SaveDialog& saveDialog, output::OpenDialog& openDialog,
+                         graph::GraphPrinter& printer);
 
     // The last step of start-up: the meter's port found, opened and watched
     // (the lookup must outlive the program). A failure is shown through the

@@ -1,16 +1,13 @@
 #include "qtsavedialog.h"
 
-#include <QDir>
+#include "dialogfolder.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 QString QtSaveDialog::startFolder() const
 {
-    if (!m_lastFolder.isEmpty() && QFileInfo(m_lastFolder).isDir())
-        return m_lastFolder;
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    return dialogStartFolder(m_lastFolder);
 }
 
 QString QtSaveDialog::showSave()

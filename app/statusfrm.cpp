@@ -258,6 +258,13 @@ void StatusFrm::showNotices()
     m_notice->show();
 }
 
+void StatusFrm::stopClock()
+{
+    m_timer->stop();
+    m_date->hide();
+    m_time->hide();
+}
+
 void StatusFrm::clockTick()
 {
     m_date->setText(m_clock.dateText());

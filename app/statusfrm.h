@@ -62,6 +62,10 @@ public:
     // that says why; nothing while it is 0.
     void showUnprovenFrames(int count);
 
+    // For a strip over a finished recording (a viewer's): the PC's date and
+    // time are not shown. Called once, after construction.
+    void stopClock();
+
 signals:
     // The user ticked (shown) or cleared a channel's check box.
     void channelToggled(int channel, bool shown);

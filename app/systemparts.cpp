@@ -57,6 +57,7 @@ void SystemParts::show(MainForm& window)
 {
     m_messages.setParent(&window);
     m_saveDialog.setParent(&window);
+    m_openDialog.setParent(&window);
     window.centreOnScreen();
     window.show();
 }

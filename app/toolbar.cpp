@@ -20,10 +20,12 @@ constexpr int smallTop = 8 + 5;
 constexpr int minimiseLeft = 848;
 constexpr int closeLeft = 880;
 
-// Left edges of export, saveas and toolprint. The wider start pictures of the
-// German and Turkish editions come with left edges of their own.
+// Left edges of open, export, saveas and toolprint. The wider start pictures
+// of the German and Turkish editions come with left edges of their own; OPEN
+// sits one button's pitch left of EXPORT, clear of the title.
 struct LabelledLefts
 {
+    int openLeft;
     int exportLeft;
     int saveAsLeft;
     int printLeft;
@@ -33,13 +35,13 @@ LabelledLefts labelledLefts(lang::Edition edition)
 {
     switch (edition) {
     case lang::Edition::English:
-        return {552, 640, 728};
+        return {464, 552, 640, 728};
     case lang::Edition::German:
-        return {560, 648, 736};
+        return {472, 560, 648, 736};
     case lang::Edition::Turkish:
-        return {544, 632, 720};
+        return {456, 544, 632, 720};
     }
-    return {552, 640, 728};
+    return {464, 552, 640, 728};
 }
 
 } // namespace
@@ -61,6 +63,8 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
         return button;
     };
     const LabelledLefts lefts = labelledLefts(edition);
+    m_open = labelled(ToolbarPictures::OpenNormal, ToolbarPictures::OpenHover, lang::TXT_TIP_OPEN,
+                      lang::TXT_ACC_OPEN, lefts.openLeft, "open");
     m_export = labelled(ToolbarPictures::ExportNormal, ToolbarPictures::ExportHover,
                         lang::TXT_TIP_EXPORT, lang::TXT_ACC_EXPORT, lefts.exportLeft, "export");
     m_saveAs = labelled(ToolbarPictures::SaveAsNormal, ToolbarPictures::SaveAsHover,
@@ -79,6 +83,7 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
     close->setObjectName(QStringLiteral("toolclose"));
     close->move(closeLeft, smallTop);
 
+    connect(m_open, &PictureButton::clicked, this, &Toolbar::openClicked);
     connect(m_export, &PictureButton::clicked, this, &Toolbar::exportClicked);
     connect(m_saveAs, &PictureButton::clicked, this, &Toolbar::saveAsClicked);
     connect(m_print, &PictureButton::clicked, this, &Toolbar::printClicked);
@@ -101,6 +106,7 @@ QList<ToolbarShortcut> toolbarShortcuts()
         return sequence.isEmpty() ? fallback : sequence;
     };
     QList<ToolbarShortcut> shortcuts{
+        {"open", standard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))},
         {"export", QKeySequence(Qt::CTRL | Qt::Key_E)},
         {"saveas", standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))},
         {"toolprint", standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P))},
@@ -121,6 +127,13 @@ void Toolbar::paintEvent(QPaintEvent*)
 void Toolbar::mousePressEvent(QMouseEvent*)
 {
     beginWindowDrag(this);
+}
+
+// Opening does not depend on the recording: an empty store opens as well.
+void Toolbar::openClicked()
+{
+    m_open->setPicture(ToolbarPictures::OpenNormal);
+    m_actions.openRecording();
 }
 
 // The picture goes back to normal before the store is looked at, so a click

@@ -20,7 +20,8 @@ struct ToolbarShortcut
     QKeySequence keys;
 };
 
-// The toolbar's keys on this desktop: Ctrl+E exports, the desktop's keys for
+// The toolbar's keys on this desktop: the desktop's key for Open opens a
+// recording, Ctrl+E exports, the desktop's keys for
 // Save As and Print save the report and print, its key for Quit and Ctrl+Q
 // close the window.
 QList<ToolbarShortcut> toolbarShortcuts();
@@ -32,6 +33,9 @@ class ToolbarActions
 {
 public:
     virtual ~ToolbarActions() = default;
+    // A recording chosen by the user, opened to be looked at in a window of
+    // its own.
+    virtual void openRecording() = 0;
     // The comma-separated export.
     virtual void exportCsv() = 0;
     // The sample report file.
@@ -44,7 +48,7 @@ public:
 };
 
 // The strip across the top of the main window: the background band with the
-// edition's title, the picture buttons export, saveas and toolprint, and
+// edition's title, the picture buttons open, export, saveas and toolprint, and
 // toolmin and toolclose. A press with any mouse button on the background (not
 // on a button) drags the main window. 71 px high, as wide as given.
 class Toolbar : public QWidget
@@ -62,6 +66,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void openClicked();
     void exportClicked();
     void saveAsClicked();
     void printClicked();
@@ -69,6 +74,7 @@ private:
     const model::SampleStore& m_store;
     ToolbarActions& m_actions;
     const ToolbarPictures m_pictures;
+    PictureButton* m_open = nullptr;
     PictureButton* m_export = nullptr;
     PictureButton* m_saveAs = nullptr;
     PictureButton* m_print = nullptr;

@@ -27,14 +27,15 @@ const QColor smallField(104, 124, 152); // blue-grey of minimise and close
 constexpr int smallestWordPixels = 6;
 
 // Left edge of the title and the widest it may grow: it ends well before the
-// first labelled button (544 px in the edition that places it furthest left).
+// first labelled button, OPEN (456 px in the edition that places it furthest
+// left).
 constexpr int titleLeft = 22;
-constexpr int titleMaxWidth = 480;
+constexpr int titleMaxWidth = 420;
 
 bool isHover(Number number)
 {
     return number == Number::ExportHover || number == Number::PrintHover ||
-           number == Number::SaveAsHover;
+           number == Number::SaveAsHover || number == Number::OpenHover;
 }
 
 QFont wordFont(int pixels)
@@ -58,11 +59,12 @@ bool linesFit(const QStringList& lines, const QFont& font, QSize room)
     return true;
 }
 
-// The face size shared by the three words of an edition in a field size.
+// The face size shared by the four words of an edition in a field size.
 int commonWordPixels(lang::Edition edition, QSize field)
 {
     int pixels = ToolbarPictures::largestWordPixels;
-    for (lang::TextId id : {lang::TXT_BTN_EXPORT, lang::TXT_BTN_SAVEAS, lang::TXT_BTN_PRINT})
+    for (lang::TextId id :
+         {lang::TXT_BTN_OPEN, lang::TXT_BTN_EXPORT, lang::TXT_BTN_SAVEAS, lang::TXT_BTN_PRINT})
         pixels = std::min(
             pixels, ToolbarPictures::fitWord(lang::text(id, edition), field).font.pixelSize());
     return pixels;
@@ -177,8 +179,8 @@ ToolbarPictures::ToolbarPictures(lang::Edition edition)
 {
     const int listPixels = commonWordPixels(edition, listSize);
     const int startPixels = commonWordPixels(edition, wideStartSize);
-    for (Number number :
-         {ExportHover, ExportNormal, PrintHover, PrintNormal, SaveAsHover, SaveAsNormal}) {
+    for (Number number : {OpenHover, OpenNormal, ExportHover, ExportNormal, PrintHover,
+                          PrintNormal, SaveAsHover, SaveAsNormal}) {
         const bool hover = isHover(number);
         m_list[number] = wordPicture(word(number, edition), listSize, listPixels, hover);
         if (hasWideStart(edition) && !hover)
@@ -208,6 +210,9 @@ QString ToolbarPictures::word(Number number, lang::Edition edition)
     case SaveAsHover:
     case SaveAsNormal:
         return lang::text(lang::TXT_BTN_SAVEAS, edition);
+    case OpenHover:
+    case OpenNormal:
+        return lang::text(lang::TXT_BTN_OPEN, edition);
     }
     return {};
 }

@@ -10,14 +10,15 @@
 #include <array>
 
 // The toolbar's pictures for one edition, drawn once when constructed: the
-// background band with the edition's title, the image list of the three
+// background band with the edition's title, the image list of the four
 // labelled buttons, their start pictures, and the minimise and close pictures.
 // Needs a QGuiApplication (fonts and pixmaps).
 class ToolbarPictures
 {
 public:
-    // Numbers of the image list. Only these six are ever shown; the other
-    // numbers of the list (1, 2, 5 to 8) are left out.
+    // Numbers of the image list. Only these eight are ever shown; the other
+    // numbers of the list (1, 2, 5 to 8) are left out. OPEN's pictures come
+    // after the list's own.
     enum Number {
         ExportHover = 3,
         ExportNormal = 4,
@@ -25,6 +26,8 @@ public:
         PrintNormal = 10,
         SaveAsHover = 11,
         SaveAsNormal = 12,
+        OpenHover = 13,
+        OpenNormal = 14,
     };
 
     // Sizes in pixels.
@@ -55,7 +58,7 @@ public:
     // How a button's word is set in a field: the largest bold face, at most
     // largestPixels high, in which the word fits on one line or on two lines
     // broken at a blank, inside the field less a margin of wordMargin on every
-    // side. The pictures set all three words of an edition and field size in
+    // side. The pictures set all four words of an edition and field size in
     // the face of the longest.
     struct WordLayout
     {
@@ -70,8 +73,8 @@ public:
 private:
     lang::Edition m_edition;
     QPixmap m_background;
-    std::array<QPixmap, 13> m_list;  // by number; unused numbers stay null
-    std::array<QPixmap, 13> m_start; // by normal number, wide start pictures only
+    std::array<QPixmap, 15> m_list;  // by number; unused numbers stay null
+    std::array<QPixmap, 15> m_start; // by normal number, wide start pictures only
     QPixmap m_minimise;
     QPixmap m_close;
 };

@@ -170,6 +170,21 @@ enum TextId {
     TXT_ACC_READOUT,    // %1 the sample's number, %2 its date and time, %3 its values
     TXT_STATS_SAMPLES,  // %1 samples in the stretch, %2 the first, %3 the last
     TXT_ACC_STATS,      // the panel of a chosen stretch
+    // Opening a recording to look at it in a window of its own.
+    TXT_BTN_OPEN,          // the toolbar button's word
+    TXT_TIP_OPEN,          // its tooltip
+    TXT_ACC_OPEN,          // its name for assistive technology
+    TXT_OPEN_DIALOG_TITLE, // the Open dialog
+    TXT_OPEN_FILTER,       // its filters, as Qt writes them: "description (patterns)"
+    TXT_OPEN_ALL_FILES,
+    TXT_OPEN_NO_SAMPLES,   // %1 the file: its header is good, but no sample follows
+    TXT_VIEWER_TITLE,      // %1 the file's name, %2 the program's (TXT_MAIN_TITLE)
+    TXT_VIEWER_FILE,       // the captions of the viewer's column about the file
+    TXT_VIEWER_FOLDER,
+    TXT_VIEWER_SAMPLES,
+    TXT_VIEWER_FIRST,      // the first sample's date and time
+    TXT_VIEWER_LAST,       // the last sample's date and time
+    TXT_VIEWER_PARTLY,     // %1 the first line that could not be read
     TXT_COUNT
 };
 

@@ -67,6 +67,7 @@ struct Program
     PacedClock clock{5};
     Quiet quiet;
     FixedDialog dialog;
+    FixedOpenDialog opener;
     NoPrinter printer;
     output::SystemDiskSync disk;
     MeterProgram meter{{clock,
@@ -75,7 +76,7 @@ struct Program
                         QString(), quiet, quiet, disk}};
     model::SampleStore& store = meter.store();
     model::Recording& recording = meter.recording();
-    MainForm& form = meter.openWindow(dialog, printer);
+    MainForm& form = meter.openWindow(dialog, opener, printer);
 };
 
 // Frames taken per fill: the store goes from N to N + batch samples, then is

@@ -264,7 +264,7 @@ struct Program
                                  readWallMs.push_back(wallMs);
                          });
         meter.startUp();
-        meter.openWindow(dialog, printer).show();
+        meter.openWindow(dialog, opener, printer).show();
     }
 
     model::LocaleFormats formats;
@@ -273,6 +273,7 @@ struct Program
     Quiet quiet;
     output::SystemDiskSync disk;
     FixedDialog dialog;
+    FixedOpenDialog opener;
     NoPrinter printer;
     MeterProgram meter;
     model::SampleStore& store = meter.store();

@@ -6,6 +6,7 @@
 #include "mainform.h"
 #include "messageboxsink.h"
 #include "meterprogram.h"
+#include "opendialog.h"
 #include "savedialog.h"
 #include "testclock.h"
 #include "texts.h"
@@ -19,6 +20,7 @@ namespace {
 class Silent : public MessageSink,
                public YesNoQuestion,
                public output::SaveDialog,
+               public output::OpenDialog,
                public graph::GraphPrinter
 {
 public:
@@ -27,6 +29,8 @@ public:
     void setTitle(const QString&) override {}
     void setFilter(const QString&) override {}
     QString showSave() override { return QString(); }
+    void setFilters(const QStringList&) override {}
+    QString showOpen() override { return QString(); }
     bool printImage(const QImage&, QString*) override { return false; }
 };
 
@@ -38,7 +42,7 @@ struct EditionWindow
         : meter({clock,
                  output::OutputFormat{edition, output::CodePage::windows1252, QLatin1Char('.')},
                  QString(), silent, silent, disk}),
-          form(&meter.openWindow(silent, silent))
+          form(&meter.openWindow(silent, silent, silent))
     {
         for (int k = 0; k < 300; ++k) {
             const float t = float(k) / 30.0f;

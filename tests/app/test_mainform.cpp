@@ -1,4 +1,5 @@
 #include "disksync.h"
+#include "fixeddialog.h"
 #include "framebuilder.h"
 #include "frmgraphshow.h"
 #include "graphprinter.h"
@@ -97,7 +98,7 @@ struct Window
     {
         if (!folder.isEmpty())
             meter.startUp();
-        return meter.openWindow(dialog, printer);
+        return meter.openWindow(dialog, opener, printer);
     }
 
     PtyPair line;
@@ -106,6 +107,7 @@ struct Window
                                       QLatin1Char('.')};
     RecordedQuestions questions;
     ChosenPathDialog dialog;
+    FixedOpenDialog opener;
     FailingPrinter printer;
     output::SystemDiskSync disk;
     MeterProgram meter;
@@ -189,9 +191,10 @@ void TestMainForm::tabVisitsTheControlsInReadingOrder()
     window.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
     QStringList expected{"Image3",        "Image5",          "Image6",    "Image1",
-                         "Image2",        "Image7",          "export",    "saveas",
-                         "toolprint",     "toolmin",         "toolclose", "Combo1",
-                         "starttimetext", "NumberofAlltext", "Picture1",  "HScroll1"};
+                         "Image2",        "Image7",          "open",      "export",
+                         "saveas",        "toolprint",       "toolmin",   "toolclose",
+                         "Combo1",        "starttimetext",   "NumberofAlltext",
+                         "Picture1",      "HScroll1"};
     for (int row = 0; row < 4; ++row)
         expected << QStringLiteral("Check%1").arg(row + 1) << QStringLiteral("Text%1").arg(row + 1)
                  << QStringLiteral("Text%1").arg(row + 5) << QStringLiteral("Text%1").arg(row + 9);

@@ -169,7 +169,7 @@ struct Program
     void start()
     {
         meter.startUp();
-        form = &meter.openWindow(dialog, printer);
+        form = &meter.openWindow(dialog, opener, printer);
     }
 
     // A frame received, as the link hands it on.
@@ -181,6 +181,7 @@ struct Program
     TestClock clock;
     ScriptedQuestions questions;
     FixedDialog dialog;
+    FixedOpenDialog opener;
     NoPrinter printer;
     SlowDiskSync disk;
     MeterProgram meter;

@@ -1,5 +1,6 @@
 // The program's Save dialog as the user meets it: Qt's own file dialog,
 // driven through its name field and its question before a file is replaced.
+#include "qtopendialog.h"
 #include "qtsavedialog.h"
 #include "texts.h"
 
@@ -43,6 +44,7 @@ private slots:
     void typedNameGetsExtensionAndReplacingIsAsked_data();
     void typedNameGetsExtensionAndReplacingIsAsked();
     void opensInDocumentsThenWhereTheUserLastSaved();
+    void openDialogChoosesAnExistingFileFromDocumentsThenTheLastFolder();
 };
 
 void TestSaveDialog::typedNameGetsExtensionAndReplacingIsAsked_data()
@@ -167,6 +169,60 @@ void TestSaveDialog::opensInDocumentsThenWhereTheUserLastSaved()
     QCOMPARE(openedIn, QDir(documents).absolutePath());
     QCOMPARE(save(QString(), &openedIn), QString());
     QCOMPARE(openedIn, QDir(elsewhere.path()).absolutePath());
+}
+
+// The Open dialog: the CSV filter first, all files beside it; it opens in
+// Documents, then where the user last opened a file.
+void TestSaveDialog::openDialogChoosesAnExistingFileFromDocumentsThenTheLastFolder()
+{
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    const QByteArray formerHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    qunsetenv("XDG_DOCUMENTS_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", formerHome); });
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(QDir().mkpath(documents));
+
+    QTemporaryDir elsewhere;
+    const QString existing = elsewhere.filePath(QStringLiteral("run1.csv"));
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtOpenDialog dialog;
+    const QStringList filters{lang::text(lang::TXT_OPEN_FILTER),
+                              lang::text(lang::TXT_OPEN_ALL_FILES)};
+    dialog.setTitle(lang::text(lang::TXT_OPEN_DIALOG_TITLE));
+    dialog.setFilters(filters);
+    // Types path into the name field and presses Return; an empty one
+    // cancels.
+    QString title;
+    QStringList shownFilters;
+    const auto open = [&](const QString& path, QString* openedIn) {
+        whenShown<QFileDialog>([&, path, openedIn](QFileDialog* files) {
+            *openedIn = files->directory().absolutePath();
+            title = files->windowTitle();
+            shownFilters = files->nameFilters();
+            auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (path.isEmpty() || !name) {
+                files->reject();
+                return;
+            }
+            name->setText(path);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        return dialog.showOpen();
+    };
+    QString openedIn;
+    QCOMPARE(open(QString(), &openedIn), QString());
+    QCOMPARE(openedIn, QDir(documents).absolutePath());
+    QCOMPARE(open(existing, &openedIn), existing);
+    QCOMPARE(openedIn, QDir(documents).absolutePath());
+    QCOMPARE(open(QString(), &openedIn), QString());
+    QCOMPARE(openedIn, QDir(elsewhere.path()).absolutePath());
+    QCOMPARE(title, lang::text(lang::TXT_OPEN_DIALOG_TITLE));
+    QCOMPARE(shownFilters, filters);
 }
 
 QTEST_MAIN(TestSaveDialog)

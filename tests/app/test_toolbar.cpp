@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using lang::Edition;
@@ -30,6 +31,7 @@ public:
     QStringList calls;
     const PictureButton* watched = nullptr;
 
+    void openRecording() override { log("openRecording"); }
     void exportCsv() override { log("exportCsv"); }
     void saveReport() override { log("saveReport"); }
     void printGraph() override { log("printGraph"); }
@@ -120,6 +122,8 @@ private slots:
     void buttonsAreNamedForAssistiveTechnology();
     void buttonsSitAtEditionPlaces_data();
     void buttonsSitAtEditionPlaces();
+    void titleEndsBeforeTheFirstButton_data();
+    void titleEndsBeforeTheFirstButton();
     void onlyBackgroundPressesReachTheToolbar_data();
     void onlyBackgroundPressesReachTheToolbar();
     void picturesHaveSizesAndColours_data();
@@ -239,6 +243,9 @@ void TestToolbar::clickRunsActionsInOrder_data()
         << "export" << 0 << QStringList{} << 4;
     QTest::newRow("export with samples: normal picture, then export")
         << "export" << 2 << QStringList{"exportCsv:4"} << 4;
+    QTest::newRow("open, empty store: normal picture, then open")
+        << "open" << 0 << QStringList{"openRecording:14"} << 14;
+    QTest::newRow("open with samples: open") << "open" << 3 << QStringList{"openRecording:14"} << 14;
     QTest::newRow("print, empty store: print")
         << "toolprint" << 0 << QStringList{"printGraph:10"} << 10;
     QTest::newRow("print with samples: print")
@@ -270,6 +277,8 @@ void TestToolbar::keysPressTheFocusedButton_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("calls");
+    QTest::newRow("Space on open")
+        << "open" << int(Qt::Key_Space) << QStringList{"openRecording:14"};
     QTest::newRow("Return on export")
         << "export" << int(Qt::Key_Return) << QStringList{"exportCsv:4"};
     QTest::newRow("Space on save as")
@@ -301,6 +310,8 @@ void TestToolbar::shortcutsPressTheirButtons_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
+    QTest::newRow("open") << "open"
+                          << "openRecording:14";
     QTest::newRow("export") << "export"
                             << "exportCsv:4";
     QTest::newRow("save as") << "saveas"
@@ -311,8 +322,9 @@ void TestToolbar::shortcutsPressTheirButtons_data()
                            << "closeMainWindow:0";
 }
 
-// Every key of a button presses it from anywhere in the window: Ctrl+E
-// exports and Ctrl+Q closes, besides the desktop's own keys.
+// Every key of a button presses it from anywhere in the window: the
+// desktop's Open key opens, Ctrl+E exports and Ctrl+Q closes, besides the
+// desktop's own keys.
 void TestToolbar::shortcutsPressTheirButtons()
 {
     QFETCH(QString, name);
@@ -326,6 +338,8 @@ void TestToolbar::shortcutsPressTheirButtons()
         if (name == QLatin1String(shortcut.button))
             keys << shortcut.keys;
     QVERIFY(!keys.isEmpty());
+    if (name == "open")
+        QVERIFY(keys.contains(QKeySequence(QKeySequence::Open)));
     if (name == "export")
         QVERIFY(keys.contains(QKeySequence(Qt::CTRL | Qt::Key_E)));
     if (name == "toolclose")
@@ -340,29 +354,38 @@ void TestToolbar::shortcutsPressTheirButtons()
 void TestToolbar::buttonsAreNamedForAssistiveTechnology_data()
 {
     QTest::addColumn<Edition>("edition");
-    QTest::addColumn<QStringList>("names"); // export, saveas, toolprint, toolmin, toolclose
+    // open, export, saveas, toolprint, toolmin, toolclose
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("openTip");
     QTest::newRow("English") << Edition::English
-                             << QStringList{"Export to CSV", "Save report as text file",
-                                            "Print graph", "Minimise", "Close"};
+                             << QStringList{"Open a recording", "Export to CSV",
+                                            "Save report as text file", "Print graph", "Minimise",
+                                            "Close"}
+                             << "open a recording";
     QTest::newRow("German") << Edition::German
-                            << QStringList{"Als CSV exportieren", "Bericht als Textdatei speichern",
-                                           "Graphik drucken", "Minimieren", "Schließen"};
+                            << QStringList{"Aufzeichnung öffnen", "Als CSV exportieren",
+                                           "Bericht als Textdatei speichern", "Graphik drucken",
+                                           "Minimieren", "Schließen"}
+                            << "Aufzeichnung öffnen";
     QTest::newRow("Turkish") << Edition::Turkish
-                             << QStringList{"CSV olarak dışa aktar",
+                             << QStringList{"Ölçüm kaydı aç", "CSV olarak dışa aktar",
                                             "Raporu metin dosyası olarak kaydet", "Grafiği yazdır",
-                                            "Simge durumuna küçült", "Kapat"};
+                                            "Simge durumuna küçült", "Kapat"}
+                             << "ölçüm kaydı aç";
 }
 
 // Names say what a button does, in the edition's language; the tooltips
-// stay the English ones of every edition.
+// stay the English ones of every edition, but OPEN's, which speaks the
+// edition's language.
 void TestToolbar::buttonsAreNamedForAssistiveTechnology()
 {
     QFETCH(Edition, edition);
     QFETCH(QStringList, names);
+    QFETCH(QString, openTip);
     Fixture f(edition);
-    const QStringList buttons{"export", "saveas", "toolprint", "toolmin", "toolclose"};
-    const QStringList tips{"export to *.xls", " save data as file ", "print data or graph", "mini",
-                           "close"};
+    const QStringList buttons{"open", "export", "saveas", "toolprint", "toolmin", "toolclose"};
+    const QStringList tips{openTip, "export to *.xls", " save data as file ", "print data or graph",
+                           "mini", "close"};
     for (int i = 0; i < buttons.size(); ++i) {
         PictureButton* button = f.button(buttons[i]);
         QCOMPARE(button->accessibleName(), names[i]);
@@ -373,12 +396,12 @@ void TestToolbar::buttonsAreNamedForAssistiveTechnology()
 void TestToolbar::buttonsSitAtEditionPlaces_data()
 {
     QTest::addColumn<Edition>("edition");
-    QTest::addColumn<QList<int>>("lefts"); // export, saveas, toolprint
+    QTest::addColumn<QList<int>>("lefts"); // open, export, saveas, toolprint
     QTest::addColumn<QSize>("startSize");
 
-    QTest::newRow("English") << Edition::English << QList<int>{552, 640, 728} << QSize(72, 42);
-    QTest::newRow("German") << Edition::German << QList<int>{560, 648, 736} << QSize(80, 42);
-    QTest::newRow("Turkish") << Edition::Turkish << QList<int>{544, 632, 720} << QSize(80, 42);
+    QTest::newRow("English") << Edition::English << QList<int>{464, 552, 640, 728} << QSize(72, 42);
+    QTest::newRow("German") << Edition::German << QList<int>{472, 560, 648, 736} << QSize(80, 42);
+    QTest::newRow("Turkish") << Edition::Turkish << QList<int>{456, 544, 632, 720} << QSize(80, 42);
 }
 
 void TestToolbar::buttonsSitAtEditionPlaces()
@@ -392,8 +415,9 @@ void TestToolbar::buttonsSitAtEditionPlaces()
     QCOMPARE(f.toolbar->objectName(), QStringLiteral("toolbar"));
     QCOMPARE(f.toolbar->size(), QSize(917, 71));
 
-    const QStringList labelled{"export", "saveas", "toolprint"};
-    const QStringList tips{"export to *.xls", " save data as file ", "print data or graph"};
+    const QStringList labelled{"open", "export", "saveas", "toolprint"};
+    const QStringList tips{lang::text(lang::TXT_TIP_OPEN, edition), "export to *.xls",
+                           " save data as file ", "print data or graph"};
     for (int i = 0; i < labelled.size(); ++i) {
         PictureButton* button = f.button(labelled[i]);
         QVERIFY2(button, qPrintable(labelled[i]));
@@ -424,6 +448,40 @@ void TestToolbar::buttonsSitAtEditionPlaces()
 
     QTest::mouseMove(f.button(QStringLiteral("saveas")), QPoint(20, 20));
     saveRendering(*f.toolbar, QStringLiteral("toolbar-%1-hover.png").arg(editionFileName(edition)));
+}
+
+void TestToolbar::titleEndsBeforeTheFirstButton_data()
+{
+    QTest::addColumn<Edition>("edition");
+    for (Edition edition : lang::allEditions)
+        QTest::newRow(lang::editionName(edition)) << edition;
+}
+
+// The title, however long in the edition's words, leaves room before OPEN,
+// the leftmost button.
+void TestToolbar::titleEndsBeforeTheFirstButton()
+{
+    QFETCH(Edition, edition);
+    Fixture f(edition);
+    const QImage band = f.toolbar->grab().toImage();
+    const QColor titleRed(228, 0, 18);
+    int titleRight = -1;
+    for (int y = 0; y < band.height(); ++y)
+        for (int x = 0; x < band.width(); ++x)
+            if (band.pixelColor(x, y) == titleRed)
+                titleRight = std::max(titleRight, x);
+    QVERIFY2(titleRight > 200, "no title drawn");
+    const int openLeft = f.button(QStringLiteral("open"))->x();
+    QVERIFY2(titleRight + 8 < openLeft,
+             qPrintable(QStringLiteral("title ends at %1, OPEN starts at %2")
+                            .arg(titleRight)
+                            .arg(openLeft)));
+    // No two buttons share a pixel.
+    const QList<PictureButton*> buttons = f.toolbar->findChildren<PictureButton*>();
+    for (int i = 0; i < buttons.size(); ++i)
+        for (int j = i + 1; j < buttons.size(); ++j)
+            QVERIFY2(!buttons[i]->geometry().intersects(buttons[j]->geometry()),
+                     qPrintable(buttons[i]->objectName() + " " + buttons[j]->objectName()));
 }
 
 void TestToolbar::onlyBackgroundPressesReachTheToolbar_data()
@@ -487,6 +545,8 @@ void TestToolbar::picturesHaveSizesAndColours()
         {ToolbarPictures::PrintNormal, {156, 234, 245}, {12, 10, 10}},
         {ToolbarPictures::SaveAsHover, {70, 158, 200}, {240, 21, 52}},
         {ToolbarPictures::SaveAsNormal, {156, 234, 245}, {12, 10, 10}},
+        {ToolbarPictures::OpenHover, {70, 158, 200}, {240, 21, 52}},
+        {ToolbarPictures::OpenNormal, {156, 234, 245}, {12, 10, 10}},
     };
     for (const auto& entry : list) {
         const QImage image = pictures.listPicture(entry.number).toImage();
@@ -501,8 +561,8 @@ void TestToolbar::picturesHaveSizesAndColours()
     }
 
     const QSize startSize = ToolbarPictures::hasWideStart(edition) ? QSize(78, 40) : QSize(70, 40);
-    for (Number normal : {ToolbarPictures::ExportNormal, ToolbarPictures::SaveAsNormal,
-                          ToolbarPictures::PrintNormal}) {
+    for (Number normal : {ToolbarPictures::OpenNormal, ToolbarPictures::ExportNormal,
+                          ToolbarPictures::SaveAsNormal, ToolbarPictures::PrintNormal}) {
         const QImage start = pictures.startPicture(normal).toImage();
         QCOMPARE(start.size(), startSize);
         QCOMPARE(start.pixelColor(0, 0), QColor(156, 234, 245));
@@ -515,7 +575,8 @@ void TestToolbar::wordsFitTheirFields_data()
     QTest::addColumn<QSize>("field");
 
     for (Edition edition : lang::allEditions) {
-        for (lang::TextId id : {lang::TXT_BTN_EXPORT, lang::TXT_BTN_SAVEAS, lang::TXT_BTN_PRINT}) {
+        for (lang::TextId id : {lang::TXT_BTN_OPEN, lang::TXT_BTN_EXPORT, lang::TXT_BTN_SAVEAS,
+                                lang::TXT_BTN_PRINT}) {
             const QString word = lang::text(id, edition);
             QTest::addRow("%s %s list", lang::editionName(edition), lang::textIdName(id))
                 << word << QSize(70, 40);

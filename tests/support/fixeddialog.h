@@ -1,8 +1,10 @@
 #pragma once
 
+#include "opendialog.h"
 #include "savedialog.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 
@@ -19,4 +21,22 @@ public:
 
 private:
     QString m_path;
+};
+
+// An Open dialog that answers with a set path, empty (cancelled) unless set;
+// it keeps what it was shown with and how often.
+class FixedOpenDialog : public output::OpenDialog
+{
+public:
+    void setTitle(const QString& shownTitle) override { title = shownTitle; }
+    void setFilters(const QStringList& shownFilters) override { filters = shownFilters; }
+    QString showOpen() override
+    {
+        ++shown;
+        return path;
+    }
+    QString path;
+    QString title;
+    QStringList filters;
+    int shown = 0;
 };
