@@ -5,6 +5,7 @@
 #include "openedrecording.h"
 #include "palette.h"
 #include "panellayout.h"
+#include "rangetable.h"
 #include "statusfrm.h"
 #include "texts.h"
 
@@ -13,6 +14,8 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,6 +47,13 @@ RecordingViewer::RecordingViewer(const RecordingView& view,
     m_status.showExtremes(m_store);
 
     buildFileColumn(view, format.edition);
+
+    // A finished recording is shown in the smallest range that holds it.
+    double largest = 0.0;
+    for (int k = 1; k <= m_store.count(); ++k)
+        for (const model::Channel channel : model::allChannels)
+            largest = std::max(largest, m_store.value(k, channel));
+    m_settings.fullScale = graph::rangeHolding(largest).fullScale;
 
     m_graph = new graph::FrmGraphShow(m_store, m_settings, printer, messages, format.edition, this);
     m_graph->setGeometry(graph.translated(0, -graph.top()));

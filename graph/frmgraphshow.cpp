@@ -147,6 +147,8 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
             pixelRect({0, valueTops[std::size_t(i)], 960, 225}), Qt::AlignRight | Qt::AlignVCenter,
             font);
     }
+    if (const RangeEntry* entry = rangeOf(m_settings.fullScale))
+        showValueLabels(*entry);
     makeLabel(this, QStringLiteral("Label_Range0"), QStringLiteral("0"),
               pixelRect({360, 6120, 480, 225}), Qt::AlignRight | Qt::AlignVCenter, font);
 
@@ -240,7 +242,9 @@ void FrmGraphShow::buildCaptions()
     for (const RangeEntry& entry : rangeTable())
         m_range->addItem(QString::fromUtf16(entry.text));
     m_range->setCurrentIndex(-1);
-    m_range->setEditText(QStringLiteral("6000"));
+    // The range in force: 6000 for the live recording, the one a finished
+    // recording was given.
+    showRangeInForce();
     connect(m_range, &QComboBox::activated, this, &FrmGraphShow::rangeChosen);
 
     auto* fieldStyle = new FieldStyle(this);
@@ -320,11 +324,15 @@ void FrmGraphShow::rangeChosen()
 {
     if (const RangeEntry* entry = findRange(m_range->currentText())) {
         m_settings.fullScale = entry->fullScale;
-        for (int i = 0; i < 6; ++i)
-            m_valueLabels[std::size_t(5 - i)]->setText(
-                QString::fromUtf16(entry->labels[std::size_t(i)]));
+        showValueLabels(*entry);
     }
     plot();
+}
+
+void FrmGraphShow::showValueLabels(const RangeEntry& entry)
+{
+    for (int i = 0; i < 6; ++i)
+        m_valueLabels[std::size_t(5 - i)]->setText(QString::fromUtf16(entry.labels[std::size_t(i)]));
 }
 
 void FrmGraphShow::rangeTyped()

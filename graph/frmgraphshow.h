@@ -29,6 +29,7 @@ namespace graph {
 class GraphPrinter;
 class PlotArea;
 class StretchPanel;
+struct RangeEntry;
 
 // The real-time graph window frmgraphshow, 722 x 479 pixels: the plot area
 // with its grid, value and time labels, the range selector, the start time,
@@ -96,6 +97,8 @@ private:
     // any other is refused, with the range in force put back and a message.
     void rangeTyped();
     void showRangeInForce();
+    // The value captions of a range, top to bottom.
+    void showValueLabels(const RangeEntry& entry);
     // A key pressed on the plot area: arrows move the view a step, PageUp and
     // PageDown a screen, Home and End to the first and the newest page.
     // Returns whether the key was one of these.

@@ -51,6 +51,16 @@ const RangeEntry* rangeOf(double fullScale)
     return nullptr;
 }
 
+const RangeEntry& rangeHolding(double largest)
+{
+    // The table runs from the largest full scale down.
+    const RangeEntry* holding = &rangeTable().front();
+    for (const RangeEntry& entry : rangeTable())
+        if (entry.fullScale >= largest)
+            holding = &entry;
+    return *holding;
+}
+
 QString refusedRangeText(const QString& typed, lang::Edition edition)
 {
     QStringList entries;

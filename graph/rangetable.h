@@ -34,6 +34,10 @@ const RangeEntry* typedRange(QStringView text);
 // The entry whose full scale is fullScale, or nullptr.
 const RangeEntry* rangeOf(double fullScale);
 
+// The entry with the smallest full scale that holds largest (the largest
+// entry when none does): the range a finished recording is best seen in.
+const RangeEntry& rangeHolding(double largest);
+
 // What the user is told when a typed text names no range: the text and the
 // entries to choose from.
 QString refusedRangeText(const QString& typed, lang::Edition edition);

@@ -14,6 +14,7 @@
 #include "meterprogram.h"
 #include "noprinter.h"
 #include "ptypair.h"
+#include "rangetable.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "recordingview.h"
@@ -25,6 +26,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -220,6 +222,17 @@ void TestOpenRecording::exportOfEveryEditionShowsEverySample()
     }
     QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("NumberofAlltext"))->text(),
              QString::number(samples));
+    // Shown in the smallest range that holds every value, not the live default.
+    double largest = 0.0;
+    for (int k = 1; k <= samples; ++k)
+        for (model::Channel channel : model::allChannels)
+            largest = std::max(largest, shown.value(k, channel));
+    const double fullScale =
+        viewer->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText().toDouble();
+    QVERIFY2(fullScale >= largest, qPrintable(QString::number(fullScale)));
+    for (const graph::RangeEntry& entry : graph::rangeTable())
+        QVERIFY2(entry.fullScale >= fullScale || entry.fullScale < largest,
+                 qPrintable(QStringLiteral("%1 holds %2 too").arg(entry.fullScale).arg(largest)));
     QCOMPARE(viewer->findChild<QLabel*>(QStringLiteral("last"))->text(),
              shown.record(samples).date.toString() + u' ' + shown.record(samples).time.toString());
     QVERIFY(!viewer->findChild<QLabel*>(QStringLiteral("partly")));

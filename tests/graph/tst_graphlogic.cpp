@@ -26,6 +26,8 @@ private slots:
     void rangeLookup_data();
     void rangeLookup();
     void rangeCaptionsAreTheRoundedSixths();
+    void rangeHoldingIsTheSmallestThatHolds_data();
+    void rangeHoldingIsTheSmallestThatHolds();
     void onlyALongerViewOfTheSameDrawingIsExtended_data();
     void onlyALongerViewOfTheSameDrawingIsExtended();
 };
@@ -210,6 +212,25 @@ void TestGraphLogic::rangeLookup()
     for (const char16_t* label : entry->labels)
         actual << QString::fromUtf16(label);
     QCOMPARE(actual, labels);
+}
+
+void TestGraphLogic::rangeHoldingIsTheSmallestThatHolds_data()
+{
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<double>("fullScale");
+    QTest::newRow("nothing above 0") << 0.0 << 10.0;
+    QTest::newRow("below the smallest") << 7.5 << 10.0;
+    QTest::newRow("on an entry") << 30.0 << 30.0;
+    QTest::newRow("just above one") << 30.001 << 60.0;
+    QTest::newRow("a flow") << 177.7 << 300.0;
+    QTest::newRow("beyond the largest") << 9e6 << 6000000.0;
+}
+
+void TestGraphLogic::rangeHoldingIsTheSmallestThatHolds()
+{
+    QFETCH(double, largest);
+    QFETCH(double, fullScale);
+    QCOMPARE(rangeHolding(largest).fullScale, fullScale);
 }
 
 void TestGraphLogic::rangeCaptionsAreTheRoundedSixths()
