@@ -410,7 +410,8 @@ void TestFrmGraphShow::plotAreaPagesByKeys()
 // Ctrl+C copies.
 void TestFrmGraphShow::pointerReadsOutAndDragChoosesAStretch()
 {
-    GraphRig rig;
+    // The English texts, in every edition's build.
+    GraphRig rig(lang::Edition::English);
     rig.window.setDecimalSeparator(QChar(','));
     rig.feed(100, ramp);
     rig.window.activateWindow();
@@ -423,7 +424,7 @@ void TestFrmGraphShow::pointerReadsOutAndDragChoosesAStretch()
     pointAt(picture, 30);
     QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(10));
     QCOMPARE(chart->text(QAccessible::Description),
-             graph::readoutSentence(rig.store, 10, QChar(','), lang::builtEdition()));
+             graph::readoutSentence(rig.store, 10, QChar(','), lang::Edition::English));
     QVERIFY(chart->text(QAccessible::Description).contains("10 m/s"));
     QVERIFY(!panel->isVisible());
 
@@ -465,7 +466,8 @@ void TestFrmGraphShow::pointerReadsOutAndDragChoosesAStretch()
 
 void TestFrmGraphShow::keysMoveTheCursorAndChooseAStretch()
 {
-    GraphRig rig;
+    GraphRig rig(lang::Edition::English);
+    rig.window.setDecimalSeparator(QChar('.'));
     rig.feed(1000, ramp);
     rig.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&rig.window));
