@@ -5,6 +5,8 @@
 #include "statusfrm.h"
 #include "systemserialcontrol.h"
 
+#include <QTimer>
+
 MeterProgram::MeterProgram(Parts parts)
     : m_clock(parts.clock), m_format(parts.format), m_questions(parts.questions),
       m_messages(parts.messages), m_store(parts.clock),
@@ -70,6 +72,13 @@ MainForm& MeterProgram::openWindow(output::SaveDialog& saveDialog, output::OpenD
                      &StatusFrm::showUnprovenFrames);
     if (!m_guard.unprotectedReason().isEmpty())
         window->statusfrm()->showUnprotected(m_guard.unprotectedReason());
+    // Further recordings the user asked at start to see, once the window shows.
+    const QStringList toShow = m_guard.recordingsToShow();
+    if (!toShow.isEmpty())
+        QTimer::singleShot(0, window, [window, toShow] {
+            for (const QString& path : toShow)
+                window->openRecordingFile(path);
+        });
     return *window;
 }
 

@@ -43,7 +43,8 @@ class SaveDialog;
 //               offered back; from then on every sample is kept (the
 //               recording tells the guard before the panels).
 //   openWindow  the window over the recording, its status strip following
-//               the guard.
+//               the guard; further recordings found at start that the user
+//               asked to see open in viewers once it shows.
 //   startLink   last, the port.
 //   finish      at the end (terminate, for a signal): reception stops and the
 //               frames it took are stored, the recovery file is drained and

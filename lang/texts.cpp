@@ -315,6 +315,22 @@ constexpr Row table[] = {
         "Start des Programms angeboten.",
         "%2 içinde kaydedilmemiş %1 ölçüm kaydı daha saklanıyor. Program bir sonraki "
         "açılışında bunu sunacak."),
+    ROW(TXT_RECOVERY_FURTHER,
+        "Another recording of %1 samples from %2 %3 was not saved either. It is kept aside as a "
+        "file of its own. Show it in a window of its own?",
+        "Eine weitere Aufzeichnung von %1 Messwerten vom %2 %3 wurde ebenfalls nicht "
+        "gespeichert. Sie wird als eigene Datei aufbewahrt. Soll sie in einem eigenen Fenster "
+        "angezeigt werden?",
+        "%2 %3 tarihinde başlayan %1 örneklik bir ölçüm kaydı daha kaydedilmedi. Ayrı bir dosya "
+        "olarak saklanıyor. Kendi penceresinde gösterilsin mi?"),
+    ROW(TXT_RECOVERY_FURTHER_ONE,
+        "Another recording of %1 sample from %2 %3 was not saved either. It is kept aside as a "
+        "file of its own. Show it in a window of its own?",
+        "Eine weitere Aufzeichnung von %1 Messwert vom %2 %3 wurde ebenfalls nicht "
+        "gespeichert. Sie wird als eigene Datei aufbewahrt. Soll sie in einem eigenen Fenster "
+        "angezeigt werden?",
+        "%2 %3 tarihinde başlayan %1 örneklik bir ölçüm kaydı daha kaydedilmedi. Ayrı bir dosya "
+        "olarak saklanıyor. Kendi penceresinde gösterilsin mi?"),
     ROW(TXT_OPEN_VANISHED, "The file %1 is not there; it may have been moved or removed.",
         "Die Datei %1 ist nicht vorhanden; sie wurde vielleicht verschoben oder gelöscht.",
         "%1 dosyası bulunamadı; taşınmış ya da silinmiş olabilir."),

@@ -141,6 +141,10 @@ enum TextId {
     // After one recording was given back: how many more wait for the next start.
     TXT_RECOVERY_MORE_WAITING,     // %1 recordings, %2 their folder
     TXT_RECOVERY_MORE_WAITING_ONE, // the same for 1 recording
+    // After one recording was given back: a further one is kept aside as a
+    // file of its own either way; the question is whether to show it.
+    TXT_RECOVERY_FURTHER,     // %1 samples, %2 date and %3 time of the first sample
+    TXT_RECOVERY_FURTHER_ONE, // the same for 1 sample
     // A recording opened to be looked at again: why it could not be read
     // (whole). %1 is the file, %2 the number of a line (the header is line 1).
     TXT_OPEN_VANISHED,       // %1

@@ -178,8 +178,9 @@ void RecordingGuard::startUp()
     }
 
     // What previous runs left is offered the newest first, until one is
-    // recovered; the rest stay, untouched, for the next start, and the user
-    // is told that they do.
+    // recovered; each after it is offered as a further recording, kept aside
+    // as a file of its own and shown if the user wants. One left unanswered
+    // stays for the next start, and the user is told that it does.
     std::vector<Slot*> newestFirst;
     for (Slot& slot : places) {
         if (slot.toOffer)
@@ -195,16 +196,25 @@ void RecordingGuard::startUp()
     int waiting = 0;
     for (Slot* slot : newestFirst) {
         slot->plan.next = RecoveryStart::Next::skip;
-        if (recovered) {
-            qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
-            ++waiting;
-            continue;
-        }
         if (slot->notInPlace.isEmpty()) {
             slot->lock = lockOf(slot->path);
             // Taken by a copy that started meanwhile.
             if (!slot->lock)
                 continue;
+        }
+        if (recovered) {
+            slot->plan = start.run(slot->path, slot->notInPlace, RecoveryStart::Offer::further);
+            if (m_terminating)
+                return;
+            slot->plan.next = RecoveryStart::Next::skip;
+            slot->lock.reset();
+            if (!slot->plan.toShow.isEmpty())
+                m_toShow << slot->plan.toShow;
+            if (slot->plan.unanswered) {
+                qCInfo(lcRecovery) << "slot" << slot->path << "is offered at the next start";
+                ++waiting;
+            }
+            continue;
         }
         slot->plan = start.run(slot->path, slot->notInPlace);
         if (m_terminating)

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -25,8 +26,9 @@ class SampleStore;
 // file of its own in the folder: the first of a few slots (recovery.csv,
 // recovery-2.csv ...) that no other running copy of the program holds locked,
 // offering back the recordings previous runs left in any slot, the newest
-// first, until one is recovered (RecoveryStart); those after it stay for the
-// next start. A recording in a slot held by another computer's program, whose
+// first, until one is recovered (RecoveryStart); those after it are kept
+// aside as files of their own, and shown in windows of their own when the
+// user asks (recordingsToShow). A recording in a slot held by another computer's program, whose
 // lock cannot be read, or in a folder that cannot be written, is offered too;
 // Yes leaves its file as it is and carries the recording on in a slot of this
 // program's. The folder must be the user's (not a link, not another user's)
@@ -75,6 +77,10 @@ public:
     // Waits until every stored sample's line has reached the file.
     void flush();
 
+    // Recordings found beside the one recovered, kept aside as files of
+    // their own, that the user asked at start to see.
+    QStringList recordingsToShow() const { return m_toShow; }
+
     bool isTerminating() const { return m_terminating; }
     // Why the recording is not protected, once it is not; empty while it is.
     QString unprotectedReason() const { return m_unprotected; }
@@ -110,6 +116,7 @@ private:
     output::RecoveryFileWriter m_writer;
     std::unique_ptr<output::SlotLock> m_lock;
     QString m_unprotected;
+    QStringList m_toShow;
     bool m_terminating = false;
     bool m_settled = false;
     bool m_finished = false;

@@ -33,7 +33,8 @@ RecoveryStart::RecoveryStart(model::SampleStore& store, YesNoQuestion& questions
 {
 }
 
-RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notInPlace)
+RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notInPlace,
+                                        Offer offer)
 {
     const auto text = [this](lang::TextId id) { return lang::text(id, m_format.edition); };
     const QString shown = QDir::toNativeSeparators(path);
@@ -67,9 +68,13 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
     }
 
     const output::RecoveredSample& first = found.samples.front();
-    QString question = lang::countedText(lang::TXT_RECOVERY_QUESTION,
-                                         lang::TXT_RECOVERY_QUESTION_ONE, count, m_format.edition)
-                           .arg(QString::number(count), first.date, first.time);
+    const bool further = offer == Offer::further;
+    QString question =
+        lang::countedText(further ? lang::TXT_RECOVERY_FURTHER : lang::TXT_RECOVERY_QUESTION,
+                          further ? lang::TXT_RECOVERY_FURTHER_ONE
+                                  : lang::TXT_RECOVERY_QUESTION_ONE,
+                          count, m_format.edition)
+            .arg(QString::number(count), first.date, first.time);
     if (found.linesLeftOut)
         question += QLatin1Char('\n') + lang::countedText(lang::TXT_RECOVERY_LINES_LEFT_OUT,
                                                           lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE,
@@ -80,23 +85,31 @@ RecoveryStart::Plan RecoveryStart::run(const QString& path, const QString& notIn
     const YesNoQuestion::Answer answer = m_questions.askYesNo(title, question);
     // The question was closed by a signal that ends the program, or without an
     // answer: the file stays as it is for the next start.
-    if ((m_terminating && m_terminating()) || answer == YesNoQuestion::Answer::notNow)
-        return {Next::skip};
+    if ((m_terminating && m_terminating()) || answer == YesNoQuestion::Answer::notNow) {
+        Plan stays{Next::skip};
+        stays.unanswered = true;
+        return stays;
+    }
     const bool recover = answer == YesNoQuestion::Answer::yes;
 
     const QDateTime begun = model::localDateTimeOf(first.date, first.time);
     QString reason;
-    // No settles the recording wherever it is: kept aside under its date,
-    // as it is; a rename changes no file's bytes.
-    if (!recover) {
+    // No, or any answer to a further recording, settles the recording
+    // wherever it is: kept aside under its date, as it is; a rename changes
+    // no file's bytes.
+    if (!recover || further) {
         const QString kept = keepAside(path, begun, &reason);
         if (kept.isEmpty()) {
             m_messages.showMessage(title, text(lang::TXT_RECOVERY_NOT_RENAMED).arg(shown, reason));
             return {Next::skip};
         }
-        m_messages.showMessage(title,
-                               text(lang::TXT_RECOVERY_KEPT).arg(QDir::toNativeSeparators(kept)));
-        return {};
+        if (!recover)
+            m_messages.showMessage(
+                title, text(lang::TXT_RECOVERY_KEPT).arg(QDir::toNativeSeparators(kept)));
+        Plan settled{further ? Next::skip : Next::create};
+        if (recover)
+            settled.toShow = kept;
+        return settled;
     }
 
     if (!inPlace) {

@@ -35,7 +35,17 @@ public:
         bool recovered = false; // the store now holds the recording
         qint64 length = 0;      // carryOn: bytes of whole lines to keep
         int samples = 0;        // carryOn: the samples in them
+        // further: the file the recording was kept aside as, when the user
+        // asked to see it; unanswered: the file stays for the next start.
+        QString toShow;
+        bool unanswered = false;
     };
+
+    // How a recording is offered: to be given back into the store, or, once
+    // one was, as a further one that cannot join it. A further recording is
+    // kept aside under its date whatever the answer, so that its slot is free
+    // and nothing asks about it again; Yes asks to see it (the plan's toShow).
+    enum class Offer { giveBack, further };
 
     // format is this run's: a recovery file in another edition or code page is
     // rewritten rather than carried on. terminating tells whether a signal is
@@ -43,14 +53,16 @@ public:
     RecoveryStart(model::SampleStore& store, YesNoQuestion& questions, MessageSink& messages,
                   const output::OutputFormat& format, std::function<bool()> terminating);
 
-    // Looks at the file at path; precondition: the store is empty.
+    // Looks at the file at path; precondition: the store is empty when the
+    // recording is offered to be given back.
     // notInPlace, when given, says why a recording there cannot be carried on
     // in its file (it is locked by another computer's program, its folder
     // cannot be written, its lock cannot be read): it is still offered, with
     // that reason, and Yes leaves the file as it is (the plan is skip); No
     // keeps it aside as for any recording, so that it is asked about no more.
     // A file with other names too (hard links) is offered the same way.
-    Plan run(const QString& path, const QString& notInPlace = QString());
+    Plan run(const QString& path, const QString& notInPlace = QString(),
+             Offer offer = Offer::giveBack);
 
     // The name a recording that is kept aside gets, in the folder of path:
     // "recording-2010-12-24-103015.csv" from the time it was begun, with

@@ -13,6 +13,7 @@
 #include "noprinter.h"
 #include "recording.h"
 #include "recordingguard.h"
+#include "recordingviewer.h"
 #include "recoveredrecording.h"
 #include "recoverystart.h"
 #include "samplestore.h"
@@ -117,10 +118,13 @@ public:
         questions << title + QLatin1Char('|') + text;
         if (whileAsked)
             whileAsked();
+        if (!script.isEmpty())
+            return script.takeFirst();
         return answer ? Answer::yes : Answer::no;
     }
     QStringList messages;
     QStringList questions;
+    QList<Answer> script; // the first answers, in order; then answer
     bool answer = true;
     std::function<void()> whileAsked;
 };
@@ -226,6 +230,8 @@ private slots:
     void hostileDataFolderNeitherHangsNorReachesOutside_data();
     void hostileDataFolderNeitherHangsNorReachesOutside();
     void foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn();
+    void furtherRecordingsAreOfferedAfterOneIsGivenBack_data();
+    void furtherRecordingsAreOfferedAfterOneIsGivenBack();
     void copiesRunningAtOnceTakeASlotEach();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask_data();
     void folderAndFilesAreTheUsersAloneWhateverTheUmask();
@@ -780,33 +786,45 @@ QByteArray entryAt(const QString& path)
     return "file: " + readAll(path);
 }
 
-// The recordings in the folder's slots before a start (a slot's file that
-// reads as a recording with samples, through no link): what the question
-// about each says, to be found among the questions asked.
-QStringList recordingsInSlots(const QString& folder)
+// A recording in a slot before a start, as a question about it reads: when
+// it is offered to be given back, and when it is offered as a further one
+// after another was.
+struct Offer
 {
-    QStringList offers;
+    QString first;
+    QString further;
+};
+
+// The recordings in the folder's slots before a start (a slot's file that
+// reads as a recording with samples, through no link).
+QList<Offer> recordingsInSlots(const QString& folder)
+{
+    QList<Offer> offers;
     for (int slot = 1; slot <= RecordingGuard::slotCount; ++slot) {
         const output::RecoveredRecording found =
             output::readRecoveryFile(RecordingGuard::slotPath(folder, slot), runFormat().codePage);
         if (found.kind != output::RecoveredRecording::Kind::recording || found.samples.empty())
             continue;
         const int count = int(found.samples.size());
-        offers << lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
-                                    count, lang::builtEdition())
-                      .arg(QString::number(count), found.samples.front().date,
-                           found.samples.front().time);
+        const auto asked = [&](lang::TextId many, lang::TextId one) {
+            return lang::countedText(many, one, count, lang::builtEdition())
+                .arg(QString::number(count), found.samples.front().date,
+                     found.samples.front().time);
+        };
+        offers << Offer{asked(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE),
+                        asked(lang::TXT_RECOVERY_FURTHER, lang::TXT_RECOVERY_FURTHER_ONE)};
     }
     return offers;
 }
 
 // How many of offers no question asked holds.
-int notOffered(const QStringList& offers, const QStringList& questions)
+int notOffered(const QList<Offer>& offers, const QStringList& questions)
 {
     int missing = 0;
-    for (const QString& offer : offers) {
-        missing += std::none_of(questions.cbegin(), questions.cend(),
-                                [&offer](const QString& q) { return q.contains(offer); });
+    for (const Offer& offer : offers) {
+        missing += std::none_of(questions.cbegin(), questions.cend(), [&offer](const QString& q) {
+            return q.contains(offer.first) || q.contains(offer.further);
+        });
     }
     return missing;
 }
@@ -1055,7 +1073,7 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
     const QByteArray foundBytes =
         foundBefore.isFile() && !foundBefore.isSymLink() ? readAll(first) : QByteArray();
     const QByteArray foundLock = entryAt(first + QStringLiteral(".lock"));
-    const QStringList offers = recordingsInSlots(folder);
+    const QList<Offer> offers = recordingsInSlots(folder);
 
     Program program(folder);
     program.questions.answer = answer;
@@ -1144,11 +1162,12 @@ void TestRecovery::hostileDataFolderNeitherHangsNorReachesOutside()
     QCOMPARE(treeHash(top.path(), folder), outsideBefore);
 }
 
-// A recording whose lock names another computer, answered Yes at three
-// starts in a row, each run killed: it goes on in one slot of this program's,
-// offered first as the newest, while the foreign file stays as it is, no
-// other slot is used up and the user is told it waits. No at the next start
-// settles both.
+// A recording whose lock names another computer, answered Yes: it goes on in
+// a slot of this program's, while the foreign file stays as it is and no
+// other slot is used up. At the next start the own recording is offered
+// first, as the newest, and the foreign one after it as a further recording:
+// kept aside under its date and shown in a window of its own. No at the
+// start after that settles the own one, and nothing is asked about any more.
 void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
 {
     QTemporaryDir top;
@@ -1161,60 +1180,146 @@ void TestRecovery::foreignRecordingAnsweredYesGoesOnInASlotOfItsOwn()
     const QByteArray lock = "4242\nmeter\nanother-computer\n";
     QVERIFY(writeAll(foreign, recording));
     QVERIFY(writeAll(foreign + QStringLiteral(".lock"), lock));
-    const auto question = [](int samples) {
-        return lang::countedText(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE,
-                                 samples, lang::builtEdition())
+    const auto asked = [](lang::TextId many, lang::TextId one, int samples) {
+        return lang::countedText(many, one, samples, lang::builtEdition())
             .arg(QString::number(samples), "12/24/2010", "10:00:01 AM");
     };
-    QByteArray recorded;
-    for (int start = 1; start <= 3; ++start) {
-        const QStringList offers = recordingsInSlots(folder);
-        Program program(folder);
-        program.start();
-        const int samples = 120 + 10 * (start - 1);
-        QCOMPARE(program.questions.questions.size(), 1);
-        QVERIFY2(program.questions.questions.first().contains(question(samples)),
-                 qPrintable(program.questions.questions.first()));
-        // The foreign recording is in the own one from the second start on;
-        // from then on the user is told that it waits for a later start.
-        QCOMPARE(notOffered(offers, program.questions.questions), start == 1 ? 0 : 1);
-        const QString waits =
-            lang::text(lang::TXT_MSG_TITLE) + QLatin1Char('|') +
-            lang::countedText(lang::TXT_RECOVERY_MORE_WAITING, lang::TXT_RECOVERY_MORE_WAITING_ONE,
-                              1, lang::builtEdition())
-                .arg(QStringLiteral("1"), QDir::toNativeSeparators(folder));
-        QCOMPARE(program.questions.messages.contains(waits), start > 1);
-        QCOMPARE(program.store.count(), samples);
-        QCOMPARE(program.guard.recoveryPath(), own);
-        QVERIFY(program.guard.unprotectedReason().isEmpty());
+    const auto question = [&asked](int samples) {
+        return asked(lang::TXT_RECOVERY_QUESTION, lang::TXT_RECOVERY_QUESTION_ONE, samples);
+    };
+    const QString lockedElsewhere =
+        lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg("another-computer");
+    const auto runAndKill = [&](Program& program) {
         for (int k = 1; k <= 10; ++k)
             program.append(k);
         program.guard.terminate();
-        recorded = exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv")));
+        const QByteArray recorded =
+            exportBytes(program.store, scratch.filePath(QStringLiteral("export.csv")));
         QCOMPARE(readAll(own), recorded);
-        QCOMPARE(readAll(foreign), recording);
-        QCOMPARE(readAll(foreign + QStringLiteral(".lock")), lock);
         for (int slot = 3; slot <= RecordingGuard::slotCount; ++slot)
             QVERIFY(!QFileInfo::exists(RecordingGuard::slotPath(folder, slot)));
+    };
+    const QString kept = QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001"));
+    {
+        Program program(folder);
+        program.start();
+        QCOMPARE(program.questions.questions.size(), 1);
+        QVERIFY(program.questions.questions[0].contains(question(120)));
+        QVERIFY(program.questions.questions[0].contains(lockedElsewhere));
+        QCOMPARE(program.store.count(), 120);
+        QCOMPARE(program.guard.recoveryPath(), own);
+        QVERIFY(program.guard.unprotectedReason().isEmpty());
+        runAndKill(program);
+        QCOMPARE(readAll(foreign), recording);
+        QCOMPARE(readAll(foreign + QStringLiteral(".lock")), lock);
     }
+    {
+        const QList<Offer> offers = recordingsInSlots(folder);
+        Program program(folder);
+        program.start();
+        QCOMPARE(notOffered(offers, program.questions.questions), 0);
+        QCOMPARE(program.questions.questions.size(), 2);
+        QVERIFY(program.questions.questions[0].contains(question(130)));
+        QVERIFY(program.questions.questions[1].contains(
+            asked(lang::TXT_RECOVERY_FURTHER, lang::TXT_RECOVERY_FURTHER_ONE, 120)));
+        QVERIFY(program.questions.questions[1].contains(lockedElsewhere));
+        QVERIFY(program.questions.messages.isEmpty());
+        QCOMPARE(program.store.count(), 130);
+        QCOMPARE(program.guard.recoveryPath(), own);
+        QCOMPARE(readAll(kept + QStringLiteral(".csv")), recording);
+        QVERIFY(!QFileInfo::exists(foreign));
+        QCOMPARE(program.guard.recordingsToShow(), QStringList{kept + QStringLiteral(".csv")});
+        QTRY_COMPARE(program.form->viewers().size(), 1);
+        QVERIFY(program.form->viewers().first()->windowTitle().startsWith(
+            QStringLiteral("recording-2010-12-24-100001.csv")));
+        runAndKill(program);
+    }
+    const QByteArray recorded = readAll(own);
     {
         Program program(folder);
         program.questions.answer = false;
         program.start();
-        QCOMPARE(program.questions.questions.size(), 2);
-        QVERIFY(program.questions.questions[0].contains(question(150)));
-        QVERIFY(program.questions.questions[1].contains(question(120)));
-        QVERIFY(program.questions.questions[1].contains(
-            lang::text(lang::TXT_RECOVERY_LOCKED_ELSEWHERE).arg("another-computer")));
+        QCOMPARE(program.questions.questions.size(), 1);
+        QVERIFY(program.questions.questions[0].contains(question(140)));
         QCOMPARE(program.store.count(), 0);
         QVERIFY(program.guard.unprotectedReason().isEmpty());
     }
-    const QString kept = QDir(folder).filePath(QStringLiteral("recording-2010-12-24-100001"));
-    QCOMPARE(readAll(kept + QStringLiteral(".csv")), recorded);
-    QCOMPARE(readAll(kept + QStringLiteral("-2.csv")), recording);
+    QCOMPARE(readAll(kept + QStringLiteral("-2.csv")), recorded);
     Program settled(folder);
     settled.start();
     QVERIFY(settled.questions.questions.isEmpty());
+}
+
+// Two recordings left in two slots: the newer one given back, the older one
+// offered after it as a further recording. Yes keeps it aside and shows it,
+// No keeps it aside and says where, and no answer (Escape) leaves it for
+// the next start and says so. The recording goes on in the newer one's slot.
+void TestRecovery::furtherRecordingsAreOfferedAfterOneIsGivenBack_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("shown") << int(YesNoQuestion::Answer::yes);
+    QTest::newRow("kept") << int(YesNoQuestion::Answer::no);
+    QTest::newRow("not now") << int(YesNoQuestion::Answer::notNow);
+}
+
+void TestRecovery::furtherRecordingsAreOfferedAfterOneIsGivenBack()
+{
+    QFETCH(int, answer);
+    const auto further = YesNoQuestion::Answer(answer);
+    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    const QString older = RecordingGuard::slotPath(folder.path(), 1);
+    const QString newer = RecordingGuard::slotPath(folder.path(), 2);
+    const QByteArray olderBytes = recordingBytes(30, scratch.path());
+    QVERIFY(writeAll(older, olderBytes));
+    QVERIFY(writeAll(newer, recordingBytes(50, scratch.path())));
+    QFile file(older);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime));
+    file.close();
+
+    Program program(folder.path());
+    program.questions.script = {YesNoQuestion::Answer::yes, further};
+    program.start();
+    QCOMPARE(program.questions.questions.size(), 2);
+    QCOMPARE(program.store.count(), 50);
+    QCOMPARE(program.guard.recoveryPath(), newer);
+    const QString kept = folder.filePath(QStringLiteral("recording-2010-12-24-100001.csv"));
+    const QString title = lang::text(lang::TXT_MSG_TITLE) + QLatin1Char('|');
+    switch (further) {
+    case YesNoQuestion::Answer::yes:
+        QCOMPARE(readAll(kept), olderBytes);
+        QVERIFY(program.questions.messages.isEmpty());
+        QCOMPARE(program.guard.recordingsToShow(), QStringList{kept});
+        QTRY_COMPARE(program.form->viewers().size(), 1);
+        QCOMPARE(program.form->viewers().first()->store().count(), 30);
+        break;
+    case YesNoQuestion::Answer::no:
+        QCOMPARE(readAll(kept), olderBytes);
+        QCOMPARE(program.questions.messages,
+                 QStringList{title + lang::text(lang::TXT_RECOVERY_KEPT)
+                                         .arg(QDir::toNativeSeparators(kept))});
+        QVERIFY(program.guard.recordingsToShow().isEmpty());
+        break;
+    case YesNoQuestion::Answer::notNow:
+        QCOMPARE(readAll(older), olderBytes);
+        QVERIFY(!QFileInfo::exists(kept));
+        QCOMPARE(program.questions.messages,
+                 QStringList{title + lang::countedText(lang::TXT_RECOVERY_MORE_WAITING,
+                                                       lang::TXT_RECOVERY_MORE_WAITING_ONE, 1,
+                                                       lang::builtEdition())
+                                         .arg(QStringLiteral("1"),
+                                              QDir::toNativeSeparators(folder.path()))});
+        break;
+    }
+    if (further != YesNoQuestion::Answer::notNow) {
+        QVERIFY(!QFileInfo::exists(older));
+        QVERIFY(!QFileInfo::exists(older + QStringLiteral(".lock")));
+    }
+    QCoreApplication::processEvents();
+    if (further != YesNoQuestion::Answer::yes)
+        QVERIFY(program.form->viewers().isEmpty());
 }
 
 // Copies of the program started one after another in the same folder, each
@@ -1374,7 +1479,9 @@ void TestRecovery::countsAreSingularForOne()
                 {lang::TXT_RECOVERY_PARTLY_READ, lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 Messwert ",
                  "Messwerte "},
                 {lang::TXT_RECOVERY_LINES_LEFT_OUT, lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE,
-                 "1 Zeile ", "Zeilen"}};
+                 "1 Zeile ", "Zeilen"},
+                {lang::TXT_RECOVERY_FURTHER, lang::TXT_RECOVERY_FURTHER_ONE, "1 Messwert ",
+                 "Messwerten"}};
         case lang::Edition::Turkish:
             // Turkish counts with the singular noun.
             return std::vector<Counted>{{lang::TXT_RECOVERY_QUESTION,
@@ -1383,7 +1490,10 @@ void TestRecovery::countsAreSingularForOne()
                                          lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 örneği", "örneği"},
                                         {lang::TXT_RECOVERY_LINES_LEFT_OUT,
                                          lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 satır",
-                                         "satır"}};
+                                         "satır"},
+                                        {lang::TXT_RECOVERY_FURTHER,
+                                         lang::TXT_RECOVERY_FURTHER_ONE, "1 örneklik",
+                                         "örneklik"}};
         case lang::Edition::English:
             break;
         }
@@ -1392,7 +1502,8 @@ void TestRecovery::countsAreSingularForOne()
             {lang::TXT_RECOVERY_PARTLY_READ, lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 sample ",
              "samples"},
             {lang::TXT_RECOVERY_LINES_LEFT_OUT, lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 line ",
-             "lines"}};
+             "lines"},
+            {lang::TXT_RECOVERY_FURTHER, lang::TXT_RECOVERY_FURTHER_ONE, "1 sample ", "samples"}};
     }();
     for (const Counted& counted : texts) {
         const QString one = lang::countedText(counted.many, counted.one, 1, edition)
