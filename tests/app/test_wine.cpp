@@ -344,6 +344,27 @@ void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
     }
     QCOMPARE(at - first, qsizetype(exported.samples.size()));
 
+    // The saved file looked at again: Ctrl+O and the system's Open dialog
+    // give it a window of its own, which Ctrl+W closes; the recording goes
+    // on meanwhile.
+    const int beforeOpening = recoverySamples();
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "ctrl+o"});
+    QVERIFY2(answer(lang::text(lang::TXT_OPEN_DIALOG_TITLE, lang::Edition::English), {"Return"},
+                    windowsPath(csv)),
+             "no Open dialog, or it stayed");
+    const QString viewerTitle =
+        lang::text(lang::TXT_VIEWER_TITLE, lang::Edition::English)
+            .arg(QStringLiteral("export.csv"),
+                 lang::text(lang::TXT_MAIN_TITLE, lang::Edition::English));
+    const QString viewer = waitForWindow(viewerTitle, 60000);
+    screenshot(QStringLiteral("wine-viewer"));
+    QVERIFY2(!viewer.isEmpty(), "the opened file got no window of its own");
+    xdotool({"windowactivate", "--sync", viewer});
+    xdotool({"key", "ctrl+w"});
+    QTRY_VERIFY_WITH_TIMEOUT(windowsTitled(viewerTitle).isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(recoverySamples() > beforeOpening, 60000);
+
     // PRINT through its own button: the graph, across one page of the
     // default printer, with no question asked.
     if (m_canPrint) {
