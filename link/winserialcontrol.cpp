@@ -11,16 +11,9 @@ namespace meterlink {
 namespace {
 
 constexpr DWORD readChunk = 1024;
-// A read with no byte for this long ends empty and is started again; the
-// wait's own timeout is separate.
-constexpr DWORD readIdleMs = 10000;
-
-// Whether the program runs under Wine, whose ntdll says so.
-bool underWine()
-{
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
+// A read ends once the line has been this long without a byte after its
+// first one.
+constexpr DWORD readIntervalMs = 1;
 
 } // namespace
 
@@ -113,19 +106,16 @@ bool WinSerialControl::open(const QString& portName)
             configured = SetCommState(port, &dcb);
         }
     }
-    // A read waits for its first byte and ends with the bytes there as soon
-    // as there are any (MAXDWORD/MAXDWORD/n: after n ms without a byte it ends
-    // empty and the next one starts). Wine never ends such a read on a
-    // pseudo-terminal; there a read ends at the first pause of the line after
-    // a byte (an interval of 1 ms, with no limit on the whole).
+    // A read waits for its first byte as long as it takes and ends at the
+    // first pause of the line after it: an interval timeout alone, whose
+    // timing begins with the first byte, and no total timeout. The waiting
+    // loop stays in charge of time (its deadline and the wake event), and a
+    // chunk is timed when its read ends. This is the one way of reading on
+    // every Windows: Wine times such reads as Windows documents them, while
+    // it never ends a read that asks to come back at once with whatever is
+    // there (MAXDWORD/MAXDWORD/n) on a pseudo-terminal.
     COMMTIMEOUTS timeouts{};
-    if (underWine()) {
-        timeouts.ReadIntervalTimeout = 1;
-    } else {
-        timeouts.ReadIntervalTimeout = MAXDWORD;
-        timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-        timeouts.ReadTotalTimeoutConstant = readIdleMs;
-    }
+    timeouts.ReadIntervalTimeout = readIntervalMs;
     configured = configured && SetCommTimeouts(port, &timeouts) &&
                  PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
     if (!configured) {
@@ -237,7 +227,7 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
         if (!m_received.isEmpty())
             return Wait::Input;
         if (!m_readPending)
-            continue; // completed at once but empty: the idle time ran out
+            continue; // completed at once but empty: start another
         const HANDLE events[2] = {m_h->readEvent, m_h->wakeEvent};
         const qint64 remaining = deadline.remainingTime();
         const DWORD waitMs = remaining < 0 ? INFINITE : DWORD(remaining);
@@ -249,7 +239,7 @@ SerialControl::Wait WinSerialControl::waitForInput(int timeoutMs, bool watchInpu
                 return Wait::Input;
             if (deadline.hasExpired())
                 return Wait::Timeout;
-            continue; // an empty read: the idle time ran out
+            continue; // an empty read: start another
         case WAIT_OBJECT_0 + 1:
             return Wait::Woken;
         case WAIT_TIMEOUT:

@@ -13,9 +13,10 @@ namespace meterlink {
 
 // The serial control on a Windows COM port, through the Win32 communications
 // functions: the port is opened for overlapped I/O, so that a read can wait on
-// the receiver thread while a key is written from another. A read completes as
-// soon as bytes have arrived (under Wine: when the line pauses after them), so
-// every arrival is seen when it happens. Reads
+// the receiver thread while a key is written from another. A read waits for
+// its first byte and completes when the line pauses after it (an interval
+// timeout of 1 ms, no total timeout), on Windows and under Wine alike, so
+// every arrival is seen as soon as it has ended. Reads
 // go into a buffer of the control's own; a read still pending when a wait
 // times out or is woken stays pending for the next wait, so no byte is lost
 // between two waits.
