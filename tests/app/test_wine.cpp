@@ -295,7 +295,10 @@ bool TestWine::answer(const QString& title, const QStringList& keys, const QStri
 
 void TestWine::installedProgramRecordsExportsAndGivesItsRecordingBack()
 {
-    SimulatedMeter meter({"--interval-ms", "200", "--start-delay-ms", "2000"});
+    // Each frame comes in pieces of 1 to 8 bytes up to 12 ms apart, so that
+    // the port's reads end inside frames, as a bridge's driver may end them.
+    SimulatedMeter meter({"--interval-ms", "200", "--start-delay-ms", "2000", "--chunk-bytes",
+                          "1:8", "--chunk-gap-ms", "0:12"});
     QVERIFY(!meter.portName().isEmpty());
     QVERIFY2(startSession(meter.portName()), "the bridge's port is not in the registry");
 
