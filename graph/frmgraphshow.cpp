@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -131,6 +132,10 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_picture->setDescriber([this] { return plotDescription(); });
     m_picture->setOverlay([this](QPainter& painter) { drawOverlay(painter); });
     m_picture->installEventFilter(this);
+    m_edgeTurn = new QTimer(this);
+    m_edgeTurn->setObjectName(QStringLiteral("EdgeTurn"));
+    m_edgeTurn->setInterval(edgeTurnIntervalMs);
+    connect(m_edgeTurn, &QTimer::timeout, this, &FrmGraphShow::turnAtEdge);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
     m_shown = PlotContent::of(std::nullopt, m_settings);
@@ -446,17 +451,19 @@ bool FrmGraphShow::cursorEvent(QEvent* event)
     case QEvent::MouseMove:
         if (!view)
             return false;
-        m_cursor.pointerMoved(*view, static_cast<QMouseEvent*>(event)->position().x());
+        m_pointerX = static_cast<QMouseEvent*>(event)->position().x();
+        m_cursor.pointerMoved(*view, m_pointerX);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!view || mouse->button() != Qt::LeftButton)
             return false;
+        m_pointerX = mouse->position().x();
         if (event->type() == QEvent::MouseButtonPress)
-            m_cursor.pointerPressed(*view, mouse->position().x());
+            m_cursor.pointerPressed(*view, m_pointerX);
         else
-            m_cursor.pointerReleased(*view, mouse->position().x());
+            m_cursor.pointerReleased(*view, m_pointerX);
         break;
     }
     case QEvent::Leave:
@@ -489,7 +496,48 @@ bool FrmGraphShow::cursorEvent(QEvent* event)
     }
     if (m_cursor.cursor() != cursorBefore || m_cursor.selection() != selectionBefore)
         cursorChanged();
+    // A press at the edge is no drag to it yet.
+    if (event->type() != QEvent::MouseButtonPress)
+        followDragEdge();
     return true;
+}
+
+void FrmGraphShow::followDragEdge()
+{
+    if (m_cursor.dragEdge(m_pointerX, GraphPlotter::width) == 0) {
+        m_edgeTurn->stop();
+        return;
+    }
+    if (m_edgeTurn->isActive())
+        return;
+    m_edgeTurn->start();
+    turnAtEdge();
+}
+
+void FrmGraphShow::turnAtEdge()
+{
+    const int count = m_store.count();
+    const std::optional<GraphView> view = m_navigation.view(count);
+    const int edge = m_cursor.dragEdge(m_pointerX, GraphPlotter::width);
+    // A release the plot never saw (the grab was broken) ends the turning too.
+    if (!view || edge == 0 || !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        m_edgeTurn->stop();
+        return;
+    }
+    // The view turns to show the sample just past its edge, as far as the
+    // arrow key that reached it would turn it; past the first or the last
+    // sample there is nothing to turn to.
+    const int past = edge < 0 ? view->base : view->base + view->length + 1;
+    if (past >= 1 && past <= count)
+        m_scroll->setValue(positionShowing(past, m_navigation.position(), count));
+    const std::optional<GraphView> turned = m_navigation.view(count);
+    if (!turned)
+        return;
+    const std::optional<int> cursorBefore = m_cursor.cursor();
+    const std::optional<SampleStretch> selectionBefore = m_cursor.selection();
+    m_cursor.pointerMoved(*turned, m_pointerX);
+    if (m_cursor.cursor() != cursorBefore || m_cursor.selection() != selectionBefore)
+        cursorChanged();
 }
 
 void FrmGraphShow::cursorChanged()
