@@ -58,7 +58,7 @@ const QColor stretchColour(0, 120, 215, 56);
 const QColor readoutBackground(255, 255, 255, 235);
 const QColor readoutFrame(96, 96, 96);
 // Pixels between the plot's edge and the panel or the read-out, and between
-// the cursor's line and the read-out.
+// the cursor's line and the read-out; the least room around the read-out's text.
 constexpr int overlayMargin = 4;
 constexpr int readoutGap = 6;
 constexpr int readoutPadding = 3;
@@ -633,12 +633,17 @@ void FrmGraphShow::drawOverlay(QPainter& painter) const
         lines << value;
     painter.setFont(readoutFont());
     const QFontMetrics metrics = painter.fontMetrics();
-    int textWidth = 0;
-    for (const QString& line : lines)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-    const int lineHeight = metrics.height();
-    const QSize box(textWidth + 2 * readoutPadding,
-                    int(lines.size()) * lineHeight + 2 * readoutPadding);
+    // The box holds the text's ink (each line on its baseline, the first at
+    // 0) with the same room on every side, whatever the edition's words and
+    // the face that draws them: the room is half a capital's height.
+    const int lineSpacing = metrics.lineSpacing();
+    QRect ink;
+    for (int i = 0; i < int(lines.size()); ++i)
+        ink |= metrics.tightBoundingRect(lines.at(i)).translated(0, i * lineSpacing);
+    const int padding = std::max(readoutPadding, (metrics.capHeight() + 1) / 2);
+    // The frame's line, then the room.
+    const int inset = 1 + padding;
+    const QSize box(ink.width() + 2 * inset, ink.height() + 2 * inset);
     // Beside the line, on its right while there is room, at the plot's foot,
     // away from the panel at the top.
     int left = x + readoutGap;
@@ -648,13 +653,11 @@ void FrmGraphShow::drawOverlay(QPainter& painter) const
     painter.setPen(readoutFrame);
     painter.setBrush(readoutBackground);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    const QPoint origin = frame.topLeft() + QPoint(inset - ink.left(), inset - ink.top());
     for (int i = 0; i < int(lines.size()); ++i) {
         // The values in their channels' colours, as the status strip writes them.
         painter.setPen(i < 2 ? palette().color(QPalette::Text) : palette::statusColour(i - 2));
-        painter.drawText(QRect(frame.left() + readoutPadding,
-                               frame.top() + readoutPadding + i * lineHeight, textWidth,
-                               lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
+        painter.drawText(origin + QPoint(0, i * lineSpacing), lines.at(i));
     }
 }
 

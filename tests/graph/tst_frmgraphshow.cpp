@@ -115,6 +115,8 @@ private slots:
     void dragHeldAtAnEdgeTurnsTheView();
     void printedPageShowsNoCursorNorStretch();
     void readoutIsAnnouncedAtMostOnceASecond();
+    void readoutBoxPadsItsTextEvenly_data();
+    void readoutBoxPadsItsTextEvenly();
     void printFailureRestoresAndReports_data();
     void printFailureRestoresAndReports();
     void printSendsTheWholeWindow();
@@ -625,6 +627,62 @@ void TestFrmGraphShow::readoutIsAnnouncedAtMostOnceASecond()
     QVERIFY(announced.wait(3000));
     QCOMPARE(announced.size(), 2);
     QVERIFY(announced.at(1).at(0).toString().contains("31 m/s"));
+}
+
+void TestFrmGraphShow::readoutBoxPadsItsTextEvenly_data()
+{
+    QTest::addColumn<lang::Edition>("edition");
+    QTest::addColumn<QChar>("separator");
+    // Where the pointer stands, the box right or left of the line; a point
+    // no earlier row left the pointer at.
+    QTest::addColumn<int>("x");
+    QTest::newRow("English, right of the cursor") << lang::Edition::English << QChar('.') << 90;
+    QTest::newRow("English, left of the cursor") << lang::Edition::English << QChar('.') << 600;
+    QTest::newRow("German, decimal commas") << lang::Edition::German << QChar(',') << 93;
+    QTest::newRow("Turkish, a capital with dots") << lang::Edition::Turkish << QChar(',') << 96;
+}
+
+// The read-out's box is as large as its text needs: from the frame to the
+// text the same room on every side, whatever the edition's words.
+void TestFrmGraphShow::readoutBoxPadsItsTextEvenly()
+{
+    QFETCH(lang::Edition, edition);
+    QFETCH(QChar, separator);
+    QFETCH(int, x);
+    GraphRig rig(edition);
+    rig.window.setDecimalSeparator(separator);
+    rig.feed(210, [](int) { return std::array<float, 4>{6.47f, 21.5f, 3.25f, 0.38f}; });
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    pointAt(picture, x);
+    const QImage plot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb frameColour = qRgb(96, 96, 96);
+    QRect frame;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int column = 0; column < plot.width(); ++column)
+            if (plot.pixel(column, y) == frameColour)
+                frame |= QRect(column, y, 1, 1);
+    QVERIFY(!frame.isEmpty());
+    // The text's ink: any pixel well darker than the box's ground, through
+    // which the traces and the grid show only faintly.
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int column = inside.left(); column <= inside.right(); ++column) {
+            const QRgb p = plot.pixel(column, y);
+            if (std::min({qRed(p), qGreen(p), qBlue(p)}) < 160)
+                ink |= QRect(column, y, 1, 1);
+        }
+    QVERIFY(!ink.isEmpty());
+    const std::array<int, 4> room{ink.left() - inside.left(), inside.right() - ink.right(),
+                                  ink.top() - inside.top(), inside.bottom() - ink.bottom()};
+    const QString told = QStringLiteral("left %1, right %2, top %3, bottom %4")
+                             .arg(room[0])
+                             .arg(room[1])
+                             .arg(room[2])
+                             .arg(room[3]);
+    const auto [least, most] = std::minmax_element(room.begin(), room.end());
+    QVERIFY2(*most - *least <= 1 && *least >= 3, qPrintable(told));
 }
 
 void TestFrmGraphShow::printFailureRestoresAndReports_data()
