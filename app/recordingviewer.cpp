@@ -56,6 +56,7 @@ RecordingViewer::RecordingViewer(const RecordingView& view,
     m_settings.fullScale = graph::rangeHolding(largest).fullScale;
 
     m_graph = new graph::FrmGraphShow(m_store, m_settings, printer, messages, format.edition, this);
+    m_graph->setDecimalSeparator(format.decimalSeparator);
     m_graph->setGeometry(graph.translated(0, -graph.top()));
     m_statusfrm = new StatusFrm(m_status, clock, format.edition, this);
     m_statusfrm->setGeometry(strip.translated(0, graph.height() - strip.top()));

@@ -33,6 +33,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -57,7 +58,7 @@ const QColor stretchColour(0, 120, 215, 56);
 const QColor readoutBackground(255, 255, 255, 235);
 const QColor readoutFrame(96, 96, 96);
 // Pixels between the plot's edge and the panel or the read-out, and between
-// the cursor's line and the read-out.
+// the cursor's line and the read-out; the least room around the read-out's text.
 constexpr int overlayMargin = 4;
 constexpr int readoutGap = 6;
 constexpr int readoutPadding = 3;
@@ -131,6 +132,10 @@ FrmGraphShow::FrmGraphShow(const model::SampleStore& store, GraphSettings& setti
     m_picture->setDescriber([this] { return plotDescription(); });
     m_picture->setOverlay([this](QPainter& painter) { drawOverlay(painter); });
     m_picture->installEventFilter(this);
+    m_edgeTurn = new QTimer(this);
+    m_edgeTurn->setObjectName(QStringLiteral("EdgeTurn"));
+    m_edgeTurn->setInterval(edgeTurnIntervalMs);
+    connect(m_edgeTurn, &QTimer::timeout, this, &FrmGraphShow::turnAtEdge);
     // The grid belongs to the plot area from the start.
     m_plotter.draw(m_picture->image(), m_store, m_settings, std::nullopt);
     m_shown = PlotContent::of(std::nullopt, m_settings);
@@ -446,17 +451,19 @@ bool FrmGraphShow::cursorEvent(QEvent* event)
     case QEvent::MouseMove:
         if (!view)
             return false;
-        m_cursor.pointerMoved(*view, static_cast<QMouseEvent*>(event)->position().x());
+        m_pointerX = static_cast<QMouseEvent*>(event)->position().x();
+        m_cursor.pointerMoved(*view, m_pointerX);
         break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (!view || mouse->button() != Qt::LeftButton)
             return false;
+        m_pointerX = mouse->position().x();
         if (event->type() == QEvent::MouseButtonPress)
-            m_cursor.pointerPressed(*view, mouse->position().x());
+            m_cursor.pointerPressed(*view, m_pointerX);
         else
-            m_cursor.pointerReleased(*view, mouse->position().x());
+            m_cursor.pointerReleased(*view, m_pointerX);
         break;
     }
     case QEvent::Leave:
@@ -489,7 +496,48 @@ bool FrmGraphShow::cursorEvent(QEvent* event)
     }
     if (m_cursor.cursor() != cursorBefore || m_cursor.selection() != selectionBefore)
         cursorChanged();
+    // A press at the edge is no drag to it yet.
+    if (event->type() != QEvent::MouseButtonPress)
+        followDragEdge();
     return true;
+}
+
+void FrmGraphShow::followDragEdge()
+{
+    if (m_cursor.dragEdge(m_pointerX, GraphPlotter::width) == 0) {
+        m_edgeTurn->stop();
+        return;
+    }
+    if (m_edgeTurn->isActive())
+        return;
+    m_edgeTurn->start();
+    turnAtEdge();
+}
+
+void FrmGraphShow::turnAtEdge()
+{
+    const int count = m_store.count();
+    const std::optional<GraphView> view = m_navigation.view(count);
+    const int edge = m_cursor.dragEdge(m_pointerX, GraphPlotter::width);
+    // A release the plot never saw (the grab was broken) ends the turning too.
+    if (!view || edge == 0 || !QGuiApplication::mouseButtons().testFlag(Qt::LeftButton)) {
+        m_edgeTurn->stop();
+        return;
+    }
+    // The view turns to show the sample just past its edge, as far as the
+    // arrow key that reached it would turn it; past the first or the last
+    // sample there is nothing to turn to.
+    const int past = edge < 0 ? view->base : view->base + view->length + 1;
+    if (past >= 1 && past <= count)
+        m_scroll->setValue(positionShowing(past, m_navigation.position(), count));
+    const std::optional<GraphView> turned = m_navigation.view(count);
+    if (!turned)
+        return;
+    const std::optional<int> cursorBefore = m_cursor.cursor();
+    const std::optional<SampleStretch> selectionBefore = m_cursor.selection();
+    m_cursor.pointerMoved(*turned, m_pointerX);
+    if (m_cursor.cursor() != cursorBefore || m_cursor.selection() != selectionBefore)
+        cursorChanged();
 }
 
 void FrmGraphShow::cursorChanged()
@@ -585,12 +633,17 @@ void FrmGraphShow::drawOverlay(QPainter& painter) const
         lines << value;
     painter.setFont(readoutFont());
     const QFontMetrics metrics = painter.fontMetrics();
-    int textWidth = 0;
-    for (const QString& line : lines)
-        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
-    const int lineHeight = metrics.height();
-    const QSize box(textWidth + 2 * readoutPadding,
-                    int(lines.size()) * lineHeight + 2 * readoutPadding);
+    // The box holds the text's ink (each line on its baseline, the first at
+    // 0) with the same room on every side, whatever the edition's words and
+    // the face that draws them: the room is half a capital's height.
+    const int lineSpacing = metrics.lineSpacing();
+    QRect ink;
+    for (int i = 0; i < int(lines.size()); ++i)
+        ink |= metrics.tightBoundingRect(lines.at(i)).translated(0, i * lineSpacing);
+    const int padding = std::max(readoutPadding, (metrics.capHeight() + 1) / 2);
+    // The frame's line, then the room.
+    const int inset = 1 + padding;
+    const QSize box(ink.width() + 2 * inset, ink.height() + 2 * inset);
     // Beside the line, on its right while there is room, at the plot's foot,
     // away from the panel at the top.
     int left = x + readoutGap;
@@ -600,13 +653,11 @@ void FrmGraphShow::drawOverlay(QPainter& painter) const
     painter.setPen(readoutFrame);
     painter.setBrush(readoutBackground);
     painter.drawRect(frame.adjusted(0, 0, -1, -1));
+    const QPoint origin = frame.topLeft() + QPoint(inset - ink.left(), inset - ink.top());
     for (int i = 0; i < int(lines.size()); ++i) {
         // The values in their channels' colours, as the status strip writes them.
         painter.setPen(i < 2 ? palette().color(QPalette::Text) : palette::statusColour(i - 2));
-        painter.drawText(QRect(frame.left() + readoutPadding,
-                               frame.top() + readoutPadding + i * lineHeight, textWidth,
-                               lineHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, lines.at(i));
+        painter.drawText(origin + QPoint(0, i * lineSpacing), lines.at(i));
     }
 }
 

@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+class QTimer;
 class MessageSink;
 
 namespace model {
@@ -39,9 +40,11 @@ struct RangeEntry;
 // Pointing at the plot, or Left and Right on it, shows a cursor on one
 // sample with a read-out of its values; a drag, or Shift with Left and
 // Right, chooses a stretch whose figures a small panel over the plot's upper
-// corner shows and Ctrl+C copies. Cursor, read-out and stretch are drawn over
-// the plot image for the eye alone: neither the image nor a printed page
-// shows them.
+// corner shows and Ctrl+C copies. A drag held at or beyond the plot's left or
+// right edge turns the view a step that way every edgeTurnIntervalMs (the
+// timer EdgeTurn), so that a stretch longer than a screen can be chosen.
+// Cursor, read-out and stretch are drawn over the plot image for the eye
+// alone: neither the image nor a printed page shows them.
 class FrmGraphShow : public QWidget
 {
     Q_OBJECT
@@ -80,6 +83,8 @@ public:
     // Where the cursor stands and what stretch is chosen.
     const GraphCursor& cursor() const { return m_cursor; }
 
+    static constexpr int edgeTurnIntervalMs = 100;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +111,13 @@ private:
     // An event of the plot area for the cursor and the stretch: the pointer,
     // the arrows, Escape and Copy. Returns whether it was taken.
     bool cursorEvent(QEvent* event);
+    // After the pointer moved or was released: turns the view at once when a
+    // drag has just reached the plot's edge and keeps turning it while it is
+    // held there; stops when the drag ends or the pointer is back inside.
+    void followDragEdge();
+    // One turn of the view a step toward the edge the drag is held at, as an
+    // arrow key turns it; the drag's end goes to the edge of the new view.
+    void turnAtEdge();
     // After the cursor or the stretch may have changed: redraws what is drawn
     // over the plot, brings the panel up to date and tells assistive
     // technology.
@@ -129,6 +141,9 @@ private:
     // What the plot area's image shows.
     PlotContent m_shown;
     GraphCursor m_cursor;
+    // The pointer's x across the plot area at its last press, move or release.
+    double m_pointerX = 0;
+    QTimer* m_edgeTurn = nullptr;
     QChar m_separator;
     // The moments of the store's samples, built anew once the count changed.
     std::optional<model::SampleTimes> m_times;

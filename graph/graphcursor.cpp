@@ -75,6 +75,17 @@ void GraphCursor::pointerLeft()
         m_cursor.reset();
 }
 
+int GraphCursor::dragEdge(double x, int width) const
+{
+    if (!m_dragAnchor)
+        return 0;
+    if (x <= 0)
+        return -1;
+    if (x >= width - 1)
+        return 1;
+    return 0;
+}
+
 bool GraphCursor::arrowKey(int key, bool shift, const GraphView& view, int count)
 {
     int step = 0;

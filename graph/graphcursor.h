@@ -59,6 +59,12 @@ public:
     // The pointer left the plot: a cursor it placed goes, unless a drag holds
     // it; the chosen stretch stays.
     void pointerLeft();
+    // Whether a drag goes on (from press to release).
+    bool dragging() const { return m_dragAnchor.has_value(); }
+    // The edge of a plot width pixels wide that a drag with the pointer at x
+    // is held at or beyond: -1 the left, 1 the right, 0 none (inside, or no
+    // drag). The graph window turns the view that way while it is held.
+    int dragEdge(double x, int width) const;
 
     // An arrow key, with Shift or without: Left and Right move the cursor one
     // sample, within 1 .. count; with Shift the chosen stretch grows or

@@ -71,6 +71,10 @@ void StretchPanel::showTable(const StretchTable& table)
         if (row.cells.size() == 1 && columns > 1) {
             m_table->item(r, 0)->setTextAlignment(Qt::AlignCenter);
             m_table->setSpan(r, 0, 1, columns);
+            // The one figure holds for every channel: assistive technology,
+            // which reads the cells under the span too, hears it in each.
+            for (int c = 1; c < columns; ++c)
+                m_table->item(r, c)->setData(Qt::AccessibleTextRole, row.cells.first());
         }
     }
     // Spanning cells do not count in the columns' widths: the columns share

@@ -61,11 +61,23 @@ private slots:
     void init();
     void everyControlHasANameARoleAndAnAction();
     void keyboardAloneExportsEverySample();
+    void keyboardAloneReadsAnOpenedRecording();
     void cleanup();
 
 private:
     // Starts the built program on the port with assistive technology listening.
     void startProgram(QProcess& program, const QString& port);
+    // The main window's id, activated; empty when it is not shown.
+    QString activateMainWindow() const;
+    // Presses key in the active window, which opens a file dialog; types path
+    // into it and presses Return. Returns an error, or empty once the dialog
+    // has gone.
+    QString chooseFileThrough(const QString& key, const QString& path) const;
+    // Tabs until the object named name (of the role, when given) has the
+    // focus, as one who cannot see it would find it: by what assistive
+    // technology says has the focus. Gives the name of the object that has it
+    // at the end.
+    QString tabTo(const QString& name, const QString& role = QString()) const;
     // The program's accessible tree now; empty when it is not on the bus.
     QList<Accessible> tree() const
     {
@@ -94,6 +106,38 @@ private:
             if (object.role == role && object.name == name)
                 return &object;
         return nullptr;
+    }
+    // The object at `at` and everything below it.
+    static QList<Accessible> subtree(const QList<Accessible>& objects, const Accessible* at)
+    {
+        QList<Accessible> below;
+        if (!at)
+            return below;
+        for (qsizetype k = at - objects.data(); k < objects.size(); ++k) {
+            if (!below.isEmpty() && objects[k].depth <= at->depth)
+                break;
+            below.append(objects[k]);
+        }
+        return below;
+    }
+    // Checks that no control that the keyboard reaches goes without a name, a
+    // role that says what it is, and an action (a table acts through its
+    // cells, which are controls of their own); gives how many there are.
+    static int checkControls(const QList<Accessible>& objects)
+    {
+        int focusable = 0;
+        for (const Accessible& object : objects) {
+            if (!object.has("focusable") || !object.has("showing"))
+                continue;
+            ++focusable;
+            if (object.name.trimmed().isEmpty() || object.role == "filler" ||
+                object.role == "panel" || object.role == "unknown" ||
+                (object.actions.isEmpty() && object.role != "table")) {
+                QTest::qFail(qPrintable(object.toString()), __FILE__, __LINE__);
+                return -1;
+            }
+        }
+        return focusable;
     }
 
     std::unique_ptr<DesktopSession> m_desktop;
@@ -134,6 +178,59 @@ void TestAccessibility::startProgram(QProcess& program, const QString& port)
     program.start(qEnvironmentVariable("METER_PROGRAM"), {});
 }
 
+QString TestAccessibility::activateMainWindow() const
+{
+    const QString window = m_desktop
+                               ->xdotool({"search", "--sync", "--onlyvisible", "--name",
+                                          "^" + lang::text(lang::TXT_MAIN_TITLE) + "$"})
+                               .section('\n', 0, 0);
+    if (!window.isEmpty())
+        m_desktop->xdotool({"windowactivate", "--sync", window});
+    return window;
+}
+
+QString TestAccessibility::chooseFileThrough(const QString& key, const QString& path) const
+{
+    const auto shown = [this] {
+        return m_desktop->xdotool({"search", "--onlyvisible", "--name", "."}).split('\n');
+    };
+    const QStringList before = shown();
+    m_desktop->xdotool({"key", key});
+    QString dialog;
+    const bool opened = waitFor(
+        [&] {
+            for (const QString& id : shown())
+                if (!id.isEmpty() && !before.contains(id))
+                    dialog = id;
+            return !dialog.isEmpty();
+        },
+        10000);
+    if (!opened)
+        return key + QStringLiteral(" opened no dialog");
+    m_desktop->xdotool({"windowactivate", "--sync", dialog});
+    m_desktop->xdotool({"type", "--delay", "20", path});
+    m_desktop->xdotool({"key", "Return"});
+    if (!waitFor([&] { return !shown().contains(dialog); }, 10000))
+        return QStringLiteral("the dialog stayed after ") + path;
+    return QString();
+}
+
+QString TestAccessibility::tabTo(const QString& name, const QString& role) const
+{
+    const auto focused = [this, &role] {
+        for (const Accessible& object : tree())
+            if (object.has("focused") && (role.isEmpty() || object.role == role))
+                return object.name;
+        return QString();
+    };
+    QString now = focused();
+    for (int tab = 0; tab < 20 && now != name; ++tab) {
+        m_desktop->xdotool({"key", "Tab"});
+        now = focused();
+    }
+    return now;
+}
+
 void TestAccessibility::everyControlHasANameARoleAndAnAction()
 {
     SimulatedMeter meter({"--interval-ms", "200"});
@@ -167,18 +264,9 @@ void TestAccessibility::everyControlHasANameARoleAndAnAction()
 
     QVERIFY(find(objects, "frame", lang::text(lang::TXT_MAIN_TITLE)));
 
-    // No control that the keyboard reaches goes without a name, a role that
-    // says what it is, and an action.
-    int focusable = 0;
-    for (const Accessible& object : objects) {
-        if (!object.has("focusable") || !object.has("showing"))
-            continue;
-        ++focusable;
-        QVERIFY2(!object.name.trimmed().isEmpty(), qPrintable(object.toString()));
-        QVERIFY2(object.role != "filler" && object.role != "panel" && object.role != "unknown",
-                 qPrintable(object.toString()));
-        QVERIFY2(!object.actions.isEmpty(), qPrintable(object.toString()));
-    }
+    const int focusable = checkControls(objects);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(focusable >= 11 + 4 + 12 + 5);
 
     // The pictures that act are buttons that can be pressed.
@@ -258,65 +346,147 @@ void TestAccessibility::keyboardAloneExportsEverySample()
     if (samples < frames)
         qInfo("the program took %d of the %d frames sent", samples, frames);
 
-    const QString window = m_desktop
-                               ->xdotool({"search", "--sync", "--onlyvisible", "--name",
-                                          "^" + lang::text(lang::TXT_MAIN_TITLE) + "$"})
-                               .section('\n', 0, 0);
-    QVERIFY(!window.isEmpty());
-    m_desktop->xdotool({"windowactivate", "--sync", window});
-
-    // Tab until EXPORT has the focus, as one who cannot see it would: by
-    // what assistive technology says has the focus.
-    const QString exportName = lang::text(lang::TXT_ACC_EXPORT);
-    const auto focused = [this] {
-        for (const Accessible& object : tree())
-            if (object.has("focused"))
-                return object.name;
-        return QString();
-    };
-    QString now = focused();
-    for (int tab = 0; tab < 20 && now != exportName; ++tab) {
-        m_desktop->xdotool({"key", "Tab"});
-        now = focused();
-    }
-    QCOMPARE(now, exportName);
+    QVERIFY(!activateMainWindow().isEmpty());
+    QCOMPARE(tabTo(lang::text(lang::TXT_ACC_EXPORT)), lang::text(lang::TXT_ACC_EXPORT));
 
     // Return opens the Save dialog; a name typed and Return write the file.
-    const QStringList before =
-        m_desktop->xdotool({"search", "--onlyvisible", "--name", "."}).split('\n');
-    m_desktop->xdotool({"key", "Return"});
-    QString dialog;
-    const bool opened = waitFor(
-        [&] {
-            for (const QString& id :
-                 m_desktop->xdotool({"search", "--onlyvisible", "--name", "."}).split('\n'))
-                if (!id.isEmpty() && !before.contains(id) && id != window)
-                    dialog = id;
-            return !dialog.isEmpty();
-        },
-        10000);
-    QVERIFY2(opened, "Return on EXPORT opened no dialog");
     const QString file = m_dir.filePath(QStringLiteral("keyboard.csv"));
-    m_desktop->xdotool({"windowactivate", "--sync", dialog});
-    m_desktop->xdotool({"type", "--delay", "20", file});
-    m_desktop->xdotool({"key", "Return"});
-    // Written once the dialog has gone and the file holds something.
+    const QString chosen = chooseFileThrough(QStringLiteral("Return"), file);
+    QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
     QFile csv(file);
-    const bool written = waitFor(
-        [&] {
-            return csv.exists() && csv.size() > 0 &&
-                   !m_desktop->xdotool({"search", "--onlyvisible", "--name", "."})
-                        .split('\n')
-                        .contains(dialog);
-        },
-        10000);
-    QVERIFY2(written, qPrintable(file + QStringLiteral(" was not written")));
+    QVERIFY2(waitFor([&] { return csv.exists() && csv.size() > 0; }, 10000),
+             qPrintable(file + QStringLiteral(" was not written")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = csv.readAll().trimmed().split('\n');
     // The header, then one line per sample, numbered from 1.
     QCOMPARE(lines.size(), 1 + samples);
     for (int k = 1; k <= samples; ++k)
         QCOMPARE(lines[k].split(',').first().trimmed(), QByteArray::number(k));
+}
+
+void TestAccessibility::keyboardAloneReadsAnOpenedRecording()
+{
+    // A recording as the English edition exports it (every edition opens
+    // it): sample k has a velocity of k m/s, at 10:00 and k seconds.
+    constexpr int samples = 30;
+    const QString path = m_dir.filePath(QStringLiteral("view.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QStringList header;
+        for (const QString& name :
+             lang::text(lang::TXT_EXPORT_HEADER, lang::Edition::English).split('\t'))
+            header << '"' + name + '"';
+        QByteArray bytes = header.join(',').toLatin1() + "\r\n";
+        for (int k = 1; k <= samples; ++k)
+            bytes += QStringLiteral("%1,\"12/24/2010\",\"10:00:%2\",%1,21.5,3.25,0.5\r\n")
+                         .arg(k)
+                         .arg(k, 2, 10, QLatin1Char('0'))
+                         .toLatin1();
+        QVERIFY(file.write(bytes) == bytes.size());
+    }
+    SimulatedMeter meter({"--interval-ms", "500"});
+    QVERIFY(!meter.portName().isEmpty());
+    QProcess program;
+    startProgram(program, meter.portName());
+    QVERIFY(program.waitForStarted());
+    const auto stopProgram = qScopeGuard([&program] {
+        program.kill();
+        program.waitForFinished(5000);
+    });
+
+    // Ctrl+O in the main window, the file's path typed into the desktop's Open dialog.
+    QVERIFY(waitFor([this] { return !tree().isEmpty(); }, 30000));
+    QVERIFY(!activateMainWindow().isEmpty());
+    const QString chosen = chooseFileThrough(QStringLiteral("ctrl+o"), path);
+    QVERIFY2(chosen.isEmpty(), qPrintable(chosen));
+
+    // A window of its own, named after the file.
+    const QString title = lang::text(lang::TXT_VIEWER_TITLE)
+                              .arg(QStringLiteral("view.csv"), lang::text(lang::TXT_MAIN_TITLE));
+    QList<Accessible> objects;
+    QVERIFY2(waitFor(
+                 [&] {
+                     objects = tree();
+                     return find(objects, "frame", title) != nullptr;
+                 },
+                 20000),
+             qPrintable(title + QStringLiteral(" did not come up")));
+    const QString window =
+        m_desktop->xdotool({"search", "--sync", "--onlyvisible", "--name", "^view\\.csv"})
+            .section('\n', 0, 0);
+    QVERIFY(!window.isEmpty());
+    m_desktop->xdotool({"windowactivate", "--sync", window});
+
+    // Its controls are named and act, as the main window's do.
+    // The main window has a chart and a table of the same names.
+    const auto viewerTree = [&] {
+        const QList<Accessible> now = tree();
+        return subtree(now, find(now, "frame", title));
+    };
+    // The plot by Tab; the arrows move the cursor from the last sample in
+    // view, and the plot describes the sample under it.
+    const QString chartName = lang::text(lang::TXT_ACC_GRAPH);
+    QCOMPARE(tabTo(chartName, QStringLiteral("chart")), chartName);
+    for (const char* key : {"Left", "Left", "Left", "Right"})
+        m_desktop->xdotool({"key", key});
+    const auto sentence = [](int k) {
+        QStringList values;
+        values << lang::text(lang::TXT_ACC_VELOCITY) + QStringLiteral(" %1 m/s").arg(k)
+               << lang::text(lang::TXT_ACC_TEMPERATURE) + QStringLiteral(" 21.5 °C")
+               << lang::text(lang::TXT_ACC_FLOW) + QStringLiteral(" 3.25 CMM")
+               << lang::text(lang::TXT_ACC_AREA) + QStringLiteral(" 0.5 m²");
+        return lang::text(lang::TXT_ACC_READOUT)
+            .arg(QString::number(k), QStringLiteral("12/24/2010 10:00:%1").arg(k),
+                 values.join(QStringLiteral(", ")));
+    };
+    const auto description = [&] {
+        const QList<Accessible> now = viewerTree();
+        const Accessible* chart = find(now, "chart", chartName);
+        return chart ? chart->description : QString();
+    };
+    QString described;
+    QVERIFY2(waitFor([&] { return (described = description()) == sentence(29); }, 10000),
+             qPrintable(described + QStringLiteral(" is not ") + sentence(29)));
+
+    // Shift and the arrows choose a stretch: samples 26 to 29, the cursor on 26.
+    for (int step = 0; step < 3; ++step)
+        m_desktop->xdotool({"key", "shift+Left"});
+    QVERIFY2(waitFor([&] { return (described = description()) == sentence(26); }, 10000),
+             qPrintable(described + QStringLiteral(" is not ") + sentence(26)));
+
+    // Its figures stand in a table that Tab reaches after the plot, each in
+    // a cell that is named by what it holds, under named columns and rows.
+    const QString statistics = lang::text(lang::TXT_ACC_STATS);
+    QCOMPARE(tabTo(statistics, QStringLiteral("table")), statistics);
+    objects = viewerTree();
+    QFile artifact(QStringLiteral(METER_ARTIFACTS_DIR "/atspi-viewer.txt"));
+    if (artifact.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        for (const Accessible& object : objects)
+            artifact.write((QString(object.depth * 2, ' ') + object.toString() + '\n').toUtf8());
+    const QList<Accessible> table = subtree(objects, find(objects, "table", statistics));
+    QVERIFY(!table.isEmpty());
+    QVERIFY2(table.first().has("showing"), qPrintable(table.first().toString()));
+    // Every control of the window, the table's cells among them, is named
+    // and acts, as the main window's are: range, start time, count, plot,
+    // table, scroll bar, the strip's 4 boxes and 12 fields, 6 rows of 4 cells.
+    const int focusable = checkControls(objects);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(focusable >= 6 + 4 + 12 + 6 * 4, qPrintable(QString::number(focusable)));
+    const auto has = [&table](const QString& role, const QString& name) {
+        return find(table, role, name) != nullptr;
+    };
+    const QStringList rows = lang::textList(lang::TXT_STATS_HEADER);
+    // Samples, minimum, maximum, mean.
+    for (const int row : {1, 2, 3, 4})
+        QVERIFY2(has(QStringLiteral("table row header"), rows.value(row)),
+                 qPrintable(rows.value(row)));
+    const QString velocity = lang::text(lang::TXT_ACC_VELOCITY) + QStringLiteral(" m/s");
+    QVERIFY2(has(QStringLiteral("table column header"), velocity), qPrintable(velocity));
+    for (const QString& cell : {lang::text(lang::TXT_STATS_SAMPLES).arg("4", "26", "29"),
+                                QStringLiteral("26"), QStringLiteral("29"), QStringLiteral("27.5")})
+        QVERIFY2(has(QStringLiteral("table cell"), cell), qPrintable(cell));
 }
 
 QTEST_GUILESS_MAIN(TestAccessibility)

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -60,11 +61,13 @@ public:
 };
 
 // The program's main window of an edition on a real pseudo-terminal, the
-// recording kept in a recovery file in folder when one is given.
+// recording kept in a recovery file in folder when one is given, for a user
+// who writes decimals with separator.
 struct Window
 {
-    explicit Window(Edition edition = lang::builtEdition(), const QString& folder = {})
-        : format{edition, CodePage::windows1252, QLatin1Char('.')},
+    explicit Window(Edition edition = lang::builtEdition(), const QString& folder = {},
+                    QChar separator = QLatin1Char('.'))
+        : format{edition, CodePage::windows1252, separator},
           meter({clock, format, folder, messages, messages, disk}), form(open(folder))
     {
     }
@@ -156,6 +159,7 @@ private slots:
     void aDroppedFileOpensAndOtherDropsAreRefused();
     void liveRecordingAndItsRecoveryFileGoOnUntouched();
     void viewerControlsAreFocusableAndNamed();
+    void viewerWritesNumbersWithTheUsersSeparator();
     void viewersCloseWithoutQuestionsAndWithTheMainWindow();
     void everyEditionShowsTheButtonAndAViewer_data();
     void everyEditionShowsTheButtonAndAViewer();
@@ -469,6 +473,31 @@ void TestOpenRecording::liveRecordingAndItsRecoveryFileGoOnUntouched()
     QCOMPARE(window.meter.link().state(), meterlink::LinkState::Receiving);
     QCOMPARE(states.count(), 0);
     QVERIFY(window.messages.messages.isEmpty());
+}
+
+// The read-out and the figures of a stretch are written as the main
+// window writes them: with the user's decimal separator, not the locale's.
+void TestOpenRecording::viewerWritesNumbersWithTheUsersSeparator()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("comma.csv"));
+    TestClock clock;
+    model::SampleStore written(clock);
+    exportRecording(written, 40, lang::builtEdition(), CodePage::windows1252, path);
+    Window window(lang::builtEdition(), {}, QLatin1Char(','));
+    RecordingViewer* viewer = window.form.openRecordingFile(path);
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    auto* plot = viewer->findChild<QWidget*>(QStringLiteral("Picture1"));
+    QTest::keyClick(plot, Qt::Key_Left);
+    QTest::keyClick(plot, Qt::Key_Left, Qt::ShiftModifier);
+    // Every sample's area is 0.38.
+    QAccessibleInterface* chart = QAccessible::queryAccessibleInterface(plot);
+    QVERIFY2(chart->text(QAccessible::Description).contains(QStringLiteral(" 0,38 ")),
+             qPrintable(chart->text(QAccessible::Description)));
+    auto* table = viewer->findChild<QTableWidget*>(QStringLiteral("StretchTable"));
+    QVERIFY(table && table->isVisible());
+    QCOMPARE(table->item(2, 3)->text(), QStringLiteral("0,38"));
 }
 
 void TestOpenRecording::viewerControlsAreFocusableAndNamed()

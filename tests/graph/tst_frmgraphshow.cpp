@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
@@ -26,6 +27,7 @@
 using namespace graph;
 
 Q_DECLARE_METATYPE(lang::Edition)
+Q_DECLARE_METATYPE(graph::SampleStretch)
 
 namespace {
 
@@ -65,6 +67,13 @@ void pointAt(QWidget* picture, int x)
     QTest::mouseMove(picture, QPoint(x, 100));
 }
 
+// What the timer does when it next expires, now: the test keeps its own time.
+void expire(QTimer* timer)
+{
+    QTimerEvent expiry(timer->timerId());
+    QCoreApplication::sendEvent(timer, &expiry);
+}
+
 void chooseRange(QComboBox* combo, const QString& text)
 {
     const int index = combo->findText(text);
@@ -102,8 +111,12 @@ private slots:
     void plotAreaPagesByKeys();
     void pointerReadsOutAndDragChoosesAStretch();
     void keysMoveTheCursorAndChooseAStretch();
+    void dragHeldAtAnEdgeTurnsTheView_data();
+    void dragHeldAtAnEdgeTurnsTheView();
     void printedPageShowsNoCursorNorStretch();
     void readoutIsAnnouncedAtMostOnceASecond();
+    void readoutBoxPadsItsTextEvenly_data();
+    void readoutBoxPadsItsTextEvenly();
     void printFailureRestoresAndReports_data();
     void printFailureRestoresAndReports();
     void printSendsTheWholeWindow();
@@ -501,6 +514,79 @@ void TestFrmGraphShow::keysMoveTheCursorAndChooseAStretch()
     QCOMPARE(rig.child<QScrollBar>("HScroll1")->value(), 2);
 }
 
+void TestFrmGraphShow::dragHeldAtAnEdgeTurnsTheView_data()
+{
+    QTest::addColumn<bool>("fromStart"); // Home first, else the newest page of 1000
+    QTest::addColumn<int>("edgeX");      // where the drag is held, across the plot
+    QTest::addColumn<int>("turns");      // of the timer, after the one on reaching the edge
+    QTest::addColumn<int>("position");
+    QTest::addColumn<graph::SampleStretch>("stretch"); // from sample 100 or 940 (x 300)
+    QTest::addColumn<bool>("releaseThere");            // else the pointer comes back inside first
+    // Each turn is the step an arrow key makes past the view's edge: 21 samples.
+    QTest::newRow("beyond the right edge: more than a screen chosen")
+        << true << 700 << 12 << 14 << graph::SampleStretch{100, 483} << true;
+    QTest::newRow("on the right edge's last pixel")
+        << true << 631 << 0 << 2 << graph::SampleStretch{100, 231} << false;
+    QTest::newRow("beyond the left edge of the newest page")
+        << false << -20 << 3 << 37 << graph::SampleStretch{757, 940} << true;
+    QTest::newRow("on the left edge's first pixel")
+        << false << 0 << 1 << 39 << graph::SampleStretch{799, 940} << false;
+    QTest::newRow("at the first sample: nothing left to turn to")
+        << true << -5 << 2 << 1 << graph::SampleStretch{1, 100} << false;
+}
+
+// A drag held at the plot's edge turns the view, step by step, and its end
+// goes along to the view's edge; releasing the button or coming back inside
+// stops it.
+void TestFrmGraphShow::dragHeldAtAnEdgeTurnsTheView()
+{
+    QFETCH(bool, fromStart);
+    QFETCH(int, edgeX);
+    QFETCH(int, turns);
+    QFETCH(int, position);
+    QFETCH(graph::SampleStretch, stretch);
+    QFETCH(bool, releaseThere);
+    GraphRig rig;
+    rig.feed(1000, ramp);
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    auto* scroll = rig.child<QScrollBar>("HScroll1");
+    auto* timer = rig.child<QTimer>("EdgeTurn");
+    if (fromStart)
+        QTest::keyClick(picture, Qt::Key_Home);
+
+    QTest::mousePress(picture, Qt::LeftButton, {}, QPoint(300, 100));
+    QTest::mouseMove(picture, QPoint(edgeX, 100));
+    for (int turn = 0; turn < turns; ++turn) {
+        QVERIFY(timer->isActive());
+        expire(timer);
+    }
+    QVERIFY(timer->isActive());
+    QCOMPARE(scroll->value(), position);
+    QVERIFY(rig.settings.browsing);
+    const std::optional<graph::GraphView> view = graph::chooseView(1000, true, position);
+    QCOMPARE(rig.window.plotImage(), rig.fullDrawing(view));
+    QCOMPARE(rig.window.cursor().selection(), std::optional<graph::SampleStretch>(stretch));
+    // The drag's end stands at the view's edge, where the pointer holds it.
+    const int end = stretch.first == (fromStart ? 100 : 940) ? stretch.last : stretch.first;
+    QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(end));
+    QCOMPARE(end, edgeX > 300 ? view->base + view->length : view->base + 1);
+
+    if (!releaseThere) {
+        // Back inside, the drag's end follows the pointer and the view stays.
+        QTest::mouseMove(picture, QPoint(330, 100));
+        QVERIFY(!timer->isActive());
+        QCOMPARE(rig.window.cursor().cursor(), std::optional<int>(view->base + 110));
+    }
+    QTest::mouseRelease(picture, Qt::LeftButton, {},
+                        releaseThere ? QPoint(edgeX, 100) : QPoint(330, 100));
+    QVERIFY(!timer->isActive());
+    QCOMPARE(scroll->value(), position);
+    if (releaseThere)
+        QCOMPARE(rig.window.cursor().selection(), std::optional<graph::SampleStretch>(stretch));
+    QVERIFY(rig.child<QWidget>("StretchPanel")->isVisible());
+}
+
 // Cursor, read-out, band and panel are for the screen: the retained image
 // and the printed page never show them.
 void TestFrmGraphShow::printedPageShowsNoCursorNorStretch()
@@ -541,6 +627,62 @@ void TestFrmGraphShow::readoutIsAnnouncedAtMostOnceASecond()
     QVERIFY(announced.wait(3000));
     QCOMPARE(announced.size(), 2);
     QVERIFY(announced.at(1).at(0).toString().contains("31 m/s"));
+}
+
+void TestFrmGraphShow::readoutBoxPadsItsTextEvenly_data()
+{
+    QTest::addColumn<lang::Edition>("edition");
+    QTest::addColumn<QChar>("separator");
+    // Where the pointer stands, the box right or left of the line; a point
+    // no earlier row left the pointer at.
+    QTest::addColumn<int>("x");
+    QTest::newRow("English, right of the cursor") << lang::Edition::English << QChar('.') << 90;
+    QTest::newRow("English, left of the cursor") << lang::Edition::English << QChar('.') << 600;
+    QTest::newRow("German, decimal commas") << lang::Edition::German << QChar(',') << 93;
+    QTest::newRow("Turkish, a capital with dots") << lang::Edition::Turkish << QChar(',') << 96;
+}
+
+// The read-out's box is as large as its text needs: from the frame to the
+// text the same room on every side, whatever the edition's words.
+void TestFrmGraphShow::readoutBoxPadsItsTextEvenly()
+{
+    QFETCH(lang::Edition, edition);
+    QFETCH(QChar, separator);
+    QFETCH(int, x);
+    GraphRig rig(edition);
+    rig.window.setDecimalSeparator(separator);
+    rig.feed(210, [](int) { return std::array<float, 4>{6.47f, 21.5f, 3.25f, 0.38f}; });
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    auto* picture = rig.child<QWidget>("Picture1");
+    pointAt(picture, x);
+    const QImage plot = picture->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb frameColour = qRgb(96, 96, 96);
+    QRect frame;
+    for (int y = 0; y < plot.height(); ++y)
+        for (int column = 0; column < plot.width(); ++column)
+            if (plot.pixel(column, y) == frameColour)
+                frame |= QRect(column, y, 1, 1);
+    QVERIFY(!frame.isEmpty());
+    // The text's ink: any pixel well darker than the box's ground, through
+    // which the traces and the grid show only faintly.
+    const QRect inside = frame.adjusted(1, 1, -1, -1);
+    QRect ink;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int column = inside.left(); column <= inside.right(); ++column) {
+            const QRgb p = plot.pixel(column, y);
+            if (std::min({qRed(p), qGreen(p), qBlue(p)}) < 160)
+                ink |= QRect(column, y, 1, 1);
+        }
+    QVERIFY(!ink.isEmpty());
+    const std::array<int, 4> room{ink.left() - inside.left(), inside.right() - ink.right(),
+                                  ink.top() - inside.top(), inside.bottom() - ink.bottom()};
+    const QString told = QStringLiteral("left %1, right %2, top %3, bottom %4")
+                             .arg(room[0])
+                             .arg(room[1])
+                             .arg(room[2])
+                             .arg(room[3]);
+    const auto [least, most] = std::minmax_element(room.begin(), room.end());
+    QVERIFY2(*most - *least <= 1 && *least >= 3, qPrintable(told));
 }
 
 void TestFrmGraphShow::printFailureRestoresAndReports_data()
