@@ -145,6 +145,24 @@ QString MainForm::portText() const
     return port.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_PORT, m_edition) : port;
 }
 
+void MainForm::runFileAction(FileAction action)
+{
+    switch (action) {
+    case FileAction::openRecording:
+        openRecording();
+        return;
+    case FileAction::exportCsv:
+        exportCsv();
+        return;
+    case FileAction::saveReport:
+        saveReport();
+        return;
+    case FileAction::printGraph:
+        printGraph();
+        return;
+    }
+}
+
 void MainForm::openRecording()
 {
     output::OpenDialog& dialog = m_services.openDialog;

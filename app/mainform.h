@@ -82,12 +82,17 @@ public:
     void centreOnScreen();
 
     // ToolbarActions.
-    void openRecording() override;
-    void exportCsv() override;
-    void saveReport() override;
-    void printGraph() override;
+    void runFileAction(FileAction action) override;
     void minimiseMainWindow() override;
     void closeMainWindow() override;
+
+    // The file actions (FileAction), as the toolbar starts them.
+    void openRecording();
+    void exportCsv();
+    void saveReport();
+    // Prints the graph window; returns once printed or once the failure is
+    // reported.
+    void printGraph();
 
     // The About box: the program's version and edition, the port in use and
     // the recovery file. F1 (the desktop's help key) shows it.

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "announcer.h"
+
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-class QTimer;
 
 // The LCD area Picture1 of the meter display panel. Its labels are drawn for
 // the eye only: assistive technology sees the area as one text, the reading
@@ -17,7 +16,7 @@ class MeterLcd : public QWidget
 {
     Q_OBJECT
 public:
-    static constexpr int announceIntervalMs = 1000;
+    static constexpr int announceIntervalMs = Announcer::intervalMs;
 
     // reading: the reading as it is now; called only by assistive technology
     // and by readingChanged while it listens. listening tells whether
@@ -29,18 +28,13 @@ public:
 
     // Called after each change of the display: announces the new reading now
     // or, within a second of the last announcement, once that second is over.
-    void readingChanged();
+    void readingChanged() { m_announcer->changed(); }
 
 signals:
     // The reading was just announced to assistive technology.
     void announced(const QString& reading);
 
 private:
-    void announce();
-
     std::function<QString()> m_reading;
-    std::function<bool()> m_listening;
-    QString m_announced;
-    QElapsedTimer m_sinceAnnounced;
-    QTimer* m_pending = nullptr;
+    Announcer* m_announcer = nullptr;
 };

@@ -12,37 +12,29 @@
 
 namespace {
 
-using Number = ToolbarPictures::Number;
-
 constexpr int labelledTop = 24; // px
 // The minimise and close buttons sit 5 px below their design top of 8 px.
 constexpr int smallTop = 8 + 5;
 constexpr int minimiseLeft = 848;
 constexpr int closeLeft = 880;
 
-// Left edges of open, export, saveas and toolprint. The wider start pictures
-// of the German and Turkish editions come with left edges of their own; OPEN
-// sits one button's pitch left of EXPORT, clear of the title.
-struct LabelledLefts
-{
-    int openLeft;
-    int exportLeft;
-    int saveAsLeft;
-    int printLeft;
-};
-
-LabelledLefts labelledLefts(lang::Edition edition)
+// Left edge of the first file button in each edition; the others follow
+// one pitch apart. The wider start pictures of the German and Turkish
+// editions come with left edges of their own; OPEN, the first, sits clear of
+// the title.
+int firstFileLeft(lang::Edition edition)
 {
     switch (edition) {
     case lang::Edition::English:
-        return {464, 552, 640, 728};
+        return 464;
     case lang::Edition::German:
-        return {472, 560, 648, 736};
+        return 472;
     case lang::Edition::Turkish:
-        return {456, 544, 632, 720};
+        return 456;
     }
-    return {464, 552, 640, 728};
+    return 464;
 }
+constexpr int filePitch = 88;
 
 } // namespace
 
@@ -54,23 +46,16 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
     setFixedSize(width, toolbarHeight);
     setAccessibleName(lang::text(lang::TXT_TOOLBAR_TITLE, edition));
 
-    const auto labelled = [this, edition](Number normal, Number hover, lang::TextId tip,
-                                          lang::TextId accessibleName, int left, const char* name) {
-        auto* button = new PictureButton(m_pictures, normal, hover, lang::text(tip, edition),
-                                         lang::text(accessibleName, edition), this);
-        button->setObjectName(QLatin1String(name));
-        button->move(left, labelledTop);
-        return button;
-    };
-    const LabelledLefts lefts = labelledLefts(edition);
-    m_open = labelled(ToolbarPictures::OpenNormal, ToolbarPictures::OpenHover, lang::TXT_TIP_OPEN,
-                      lang::TXT_ACC_OPEN, lefts.openLeft, "open");
-    m_export = labelled(ToolbarPictures::ExportNormal, ToolbarPictures::ExportHover,
-                        lang::TXT_TIP_EXPORT, lang::TXT_ACC_EXPORT, lefts.exportLeft, "export");
-    m_saveAs = labelled(ToolbarPictures::SaveAsNormal, ToolbarPictures::SaveAsHover,
-                        lang::TXT_TIP_SAVEAS, lang::TXT_ACC_SAVEAS, lefts.saveAsLeft, "saveas");
-    m_print = labelled(ToolbarPictures::PrintNormal, ToolbarPictures::PrintHover,
-                       lang::TXT_TIP_PRINT, lang::TXT_ACC_PRINT, lefts.printLeft, "toolprint");
+    for (std::size_t i = 0; i < fileButtons.size(); ++i) {
+        const FileButton& file = fileButtons[i];
+        auto* button =
+            new PictureButton(m_pictures, file.normal, file.hover, lang::text(file.tip, edition),
+                              lang::text(file.accessibleName, edition), this);
+        button->setObjectName(QLatin1String(file.name));
+        button->move(firstFileLeft(edition) + int(i) * filePitch, labelledTop);
+        connect(button, &PictureButton::clicked, this,
+                [this, button, &file] { fileClicked(*button, file); });
+    }
 
     auto* minimise =
         new PictureButton(m_pictures.minimisePicture(), lang::text(lang::TXT_TIP_MIN, edition),
@@ -83,10 +68,6 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
     close->setObjectName(QStringLiteral("toolclose"));
     close->move(closeLeft, smallTop);
 
-    connect(m_open, &PictureButton::clicked, this, &Toolbar::openClicked);
-    connect(m_export, &PictureButton::clicked, this, &Toolbar::exportClicked);
-    connect(m_saveAs, &PictureButton::clicked, this, &Toolbar::saveAsClicked);
-    connect(m_print, &PictureButton::clicked, this, &Toolbar::printClicked);
     connect(minimise, &PictureButton::clicked, this, [this] { m_actions.minimiseMainWindow(); });
     connect(close, &PictureButton::clicked, this, [this] { m_actions.closeMainWindow(); });
 
@@ -105,13 +86,11 @@ QList<ToolbarShortcut> toolbarShortcuts()
         const QKeySequence sequence(key);
         return sequence.isEmpty() ? fallback : sequence;
     };
-    QList<ToolbarShortcut> shortcuts{
-        {"open", standard(QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O))},
-        {"export", QKeySequence(Qt::CTRL | Qt::Key_E)},
-        {"saveas", standard(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S))},
-        {"toolprint", standard(QKeySequence::Print, QKeySequence(Qt::CTRL | Qt::Key_P))},
-        {"toolclose", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))},
-    };
+    QList<ToolbarShortcut> shortcuts;
+    for (const FileButton& file : fileButtons)
+        shortcuts.append({file.name, standard(file.desktopKeys, QKeySequence(file.usualKeys))});
+    shortcuts.append(
+        {"toolclose", standard(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q))});
     // Ctrl+Q closes also where the desktop's key for quitting is another.
     if (shortcuts.last().keys != QKeySequence(Qt::CTRL | Qt::Key_Q))
         shortcuts.append({"toolclose", QKeySequence(Qt::CTRL | Qt::Key_Q)});
@@ -129,34 +108,16 @@ void Toolbar::mousePressEvent(QMouseEvent*)
     beginWindowDrag(this);
 }
 
-// Opening does not depend on the recording: an empty store opens as well.
-void Toolbar::openClicked()
+// The picture goes back to normal before the action runs, so that the
+// button shows it during the action; on an empty store the row says what
+// happens instead.
+void Toolbar::fileClicked(PictureButton& button, const FileButton& file)
 {
-    m_open->setPicture(ToolbarPictures::OpenNormal);
-    m_actions.openRecording();
-}
-
-// The picture goes back to normal before the store is looked at, so a click
-// on an empty store still shows it.
-void Toolbar::exportClicked()
-{
-    m_export->setPicture(ToolbarPictures::ExportNormal);
-    if (m_store.count() == 0)
+    const bool empty = m_store.count() == 0;
+    if (empty && file.whenEmpty == FileButton::WhenEmpty::nothing)
         return;
-    m_actions.exportCsv();
-}
-
-// With an empty store nothing happens at all: the hover picture stays.
-void Toolbar::saveAsClicked()
-{
-    if (m_store.count() == 0)
+    button.setPicture(file.normal);
+    if (empty && file.whenEmpty == FileButton::WhenEmpty::showsNormal)
         return;
-    m_saveAs->setPicture(ToolbarPictures::SaveAsNormal);
-    m_actions.saveReport();
-}
-
-void Toolbar::printClicked()
-{
-    m_print->setPicture(ToolbarPictures::PrintNormal);
-    m_actions.printGraph();
+    m_actions.runFileAction(file.action);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edition.h"
+#include "filebutton.h"
 #include "toolbarpictures.h"
 
 #include <QKeySequence>
@@ -20,10 +21,10 @@ struct ToolbarShortcut
     QKeySequence keys;
 };
 
-// The toolbar's keys on this desktop: the desktop's key for Open opens a
-// recording, Ctrl+E exports, the desktop's keys for
-// Save As and Print save the report and print, its key for Quit and Ctrl+Q
-// close the window.
+// The toolbar's keys on this desktop: each file button's (fileButtons: the
+// desktop's key for Open opens a recording, Ctrl+E exports, the desktop's
+// keys for Save As and Print save the report and print), then the desktop's
+// key for Quit and Ctrl+Q, which close the window.
 QList<ToolbarShortcut> toolbarShortcuts();
 
 // What the toolbar's buttons start; the main window implements it. Each call
@@ -33,24 +34,18 @@ class ToolbarActions
 {
 public:
     virtual ~ToolbarActions() = default;
-    // A recording chosen by the user, opened to be looked at in a window of
-    // its own.
-    virtual void openRecording() = 0;
-    // The comma-separated export.
-    virtual void exportCsv() = 0;
-    // The sample report file.
-    virtual void saveReport() = 0;
-    // Prints the graph window; returns once printed or once the failure is
-    // reported.
-    virtual void printGraph() = 0;
+    // The action of a file button; printing returns once printed or once the
+    // failure is reported.
+    virtual void runFileAction(FileAction action) = 0;
     virtual void minimiseMainWindow() = 0;
     virtual void closeMainWindow() = 0;
 };
 
 // The strip across the top of the main window: the background band with the
-// edition's title, the picture buttons open, export, saveas and toolprint, and
-// toolmin and toolclose. A press with any mouse button on the background (not
-// on a button) drags the main window. 71 px high, as wide as given.
+// edition's title, the file buttons (fileButtons: open, export, saveas and
+// toolprint), and toolmin and toolclose. A press with any mouse button on the
+// background (not on a button) drags the main window. 71 px high, as wide as
+// given.
 class Toolbar : public QWidget
 {
     Q_OBJECT
@@ -66,16 +61,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void openClicked();
-    void exportClicked();
-    void saveAsClicked();
-    void printClicked();
+    void fileClicked(PictureButton& button, const FileButton& file);
 
     const model::SampleStore& m_store;
     ToolbarActions& m_actions;
     const ToolbarPictures m_pictures;
-    PictureButton* m_open = nullptr;
-    PictureButton* m_export = nullptr;
-    PictureButton* m_saveAs = nullptr;
-    PictureButton* m_print = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "toolbarpictures.h"
 
+#include "filebutton.h"
 #include "texts.h"
 
 #include <QFontMetrics>
@@ -32,12 +33,6 @@ constexpr int smallestWordPixels = 6;
 constexpr int titleLeft = 22;
 constexpr int titleMaxWidth = 420;
 
-bool isHover(Number number)
-{
-    return number == Number::ExportHover || number == Number::PrintHover ||
-           number == Number::SaveAsHover || number == Number::OpenHover;
-}
-
 QFont wordFont(int pixels)
 {
     QFont font(QStringLiteral("Arial"));
@@ -59,14 +54,14 @@ bool linesFit(const QStringList& lines, const QFont& font, QSize room)
     return true;
 }
 
-// The face size shared by the four words of an edition in a field size.
+// The face size shared by the file buttons' words of an edition in a field size.
 int commonWordPixels(lang::Edition edition, QSize field)
 {
     int pixels = ToolbarPictures::largestWordPixels;
-    for (lang::TextId id :
-         {lang::TXT_BTN_OPEN, lang::TXT_BTN_EXPORT, lang::TXT_BTN_SAVEAS, lang::TXT_BTN_PRINT})
+    for (const FileButton& file : fileButtons)
         pixels = std::min(
-            pixels, ToolbarPictures::fitWord(lang::text(id, edition), field).font.pixelSize());
+            pixels,
+            ToolbarPictures::fitWord(lang::text(file.word, edition), field).font.pixelSize());
     return pixels;
 }
 
@@ -179,12 +174,12 @@ ToolbarPictures::ToolbarPictures(lang::Edition edition)
 {
     const int listPixels = commonWordPixels(edition, listSize);
     const int startPixels = commonWordPixels(edition, wideStartSize);
-    for (Number number : {OpenHover, OpenNormal, ExportHover, ExportNormal, PrintHover,
-                          PrintNormal, SaveAsHover, SaveAsNormal}) {
-        const bool hover = isHover(number);
-        m_list[number] = wordPicture(word(number, edition), listSize, listPixels, hover);
-        if (hasWideStart(edition) && !hover)
-            m_start[number] = wordPicture(word(number, edition), wideStartSize, startPixels, false);
+    for (const FileButton& file : fileButtons) {
+        const QString word = lang::text(file.word, edition);
+        m_list[file.hover] = wordPicture(word, listSize, listPixels, true);
+        m_list[file.normal] = wordPicture(word, listSize, listPixels, false);
+        if (hasWideStart(edition))
+            m_start[file.normal] = wordPicture(word, wideStartSize, startPixels, false);
     }
 }
 
@@ -196,25 +191,6 @@ const QPixmap& ToolbarPictures::startPicture(Number normal) const
 bool ToolbarPictures::hasWideStart(lang::Edition edition)
 {
     return edition != lang::Edition::English;
-}
-
-QString ToolbarPictures::word(Number number, lang::Edition edition)
-{
-    switch (number) {
-    case ExportHover:
-    case ExportNormal:
-        return lang::text(lang::TXT_BTN_EXPORT, edition);
-    case PrintHover:
-    case PrintNormal:
-        return lang::text(lang::TXT_BTN_PRINT, edition);
-    case SaveAsHover:
-    case SaveAsNormal:
-        return lang::text(lang::TXT_BTN_SAVEAS, edition);
-    case OpenHover:
-    case OpenNormal:
-        return lang::text(lang::TXT_BTN_OPEN, edition);
-    }
-    return {};
 }
 
 ToolbarPictures::WordLayout ToolbarPictures::fitWord(const QString& word, QSize field,

@@ -10,9 +10,9 @@
 #include <array>
 
 // The toolbar's pictures for one edition, drawn once when constructed: the
-// background band with the edition's title, the image list of the four
-// labelled buttons, their start pictures, and the minimise and close pictures.
-// Needs a QGuiApplication (fonts and pixmaps).
+// background band with the edition's title, the image list of the file
+// buttons (fileButtons), their start pictures, and the minimise and close
+// pictures. Needs a QGuiApplication (fonts and pixmaps).
 class ToolbarPictures
 {
 public:
@@ -52,14 +52,12 @@ public:
 
     // Whether the edition's labelled buttons start with the wider picture.
     static bool hasWideStart(lang::Edition edition);
-    // The word drawn on the pictures of a normal or hover number.
-    static QString word(Number number, lang::Edition edition);
 
     // How a button's word is set in a field: the largest bold face, at most
     // largestPixels high, in which the word fits on one line or on two lines
     // broken at a blank, inside the field less a margin of wordMargin on every
-    // side. The pictures set all four words of an edition and field size in
-    // the face of the longest.
+    // side. The pictures set the words of all file buttons of an edition and
+    // field size in the face of the longest.
     struct WordLayout
     {
         QFont font;

@@ -2,11 +2,9 @@
 
 #include "focusring.h"
 
-#include <QAccessible>
 #include <QBackingStore>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace graph {
 
@@ -19,37 +17,9 @@ PlotArea::PlotArea(const QImage& initial, std::function<void()> redrawAll, QWidg
     setFocusPolicy(Qt::StrongFocus);
     // The graph window follows the pointer with its cursor.
     setMouseTracking(true);
-    m_listening = &QAccessible::isActive;
-    m_pending = new QTimer(this);
-    m_pending->setSingleShot(true);
-    // A coarse timer may fire up to 5 % early, inside the second.
-    m_pending->setTimerType(Qt::PreciseTimer);
-    connect(m_pending, &QTimer::timeout, this, &PlotArea::announce);
-}
-
-void PlotArea::descriptionChanged()
-{
-    if (!m_listening() || m_pending->isActive())
-        return;
-    if (m_sinceAnnounced.isValid() && m_sinceAnnounced.elapsed() < announceIntervalMs) {
-        m_pending->start(int(announceIntervalMs - m_sinceAnnounced.elapsed()));
-        return;
-    }
-    announce();
-}
-
-void PlotArea::announce()
-{
-    if (!m_listening())
-        return;
-    const QString now = description();
-    if (now == m_announced)
-        return;
-    m_announced = now;
-    m_sinceAnnounced.start();
-    QAccessibleEvent event(this, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
-    emit announced(now);
+    m_announcer =
+        new Announcer(this, QAccessible::DescriptionChanged, [this] { return description(); });
+    connect(m_announcer, &Announcer::announced, this, &PlotArea::announced);
 }
 
 QImage::Format PlotArea::screenFormat() const

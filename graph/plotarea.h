@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include "announcer.h"
+
 #include <QImage>
 #include <QWidget>
 
 #include <functional>
 
 class QPainter;
-class QTimer;
 
 namespace graph {
 
@@ -45,10 +45,13 @@ public:
     // should hear (the cursor moved): announces it now or, within a second of
     // the last announcement, once that second is over; only while assistive
     // technology listens.
-    static constexpr int announceIntervalMs = 1000;
-    void descriptionChanged();
+    static constexpr int announceIntervalMs = Announcer::intervalMs;
+    void descriptionChanged() { m_announcer->changed(); }
     // Tells whether assistive technology listens; by default QAccessible::isActive.
-    void setListening(std::function<bool()> listening) { m_listening = std::move(listening); }
+    void setListening(std::function<bool()> listening)
+    {
+        m_announcer->setListening(std::move(listening));
+    }
 
     // Draws over the image in logical pixels, each time the area is painted.
     void setOverlay(std::function<void(QPainter&)> overlay) { m_overlay = std::move(overlay); }
@@ -64,17 +67,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void announce();
-
     QImage m_image;
     std::function<void()> m_redrawAll;
     std::function<QString()> m_describe;
     std::function<void(QPainter&)> m_overlay;
-    std::function<bool()> m_listening;
     bool m_marksShown = true;
-    QString m_announced;
-    QElapsedTimer m_sinceAnnounced;
-    QTimer* m_pending = nullptr;
+    Announcer* m_announcer = nullptr;
 };
 
 } // namespace graph

@@ -67,12 +67,6 @@ void MeterLink::watch(const PortLookup& lookup, const PortLookupResult& found)
     m_watcher = std::make_unique<PortWatcher>(*this, lookup, found);
 }
 
-void MeterLink::resyncReception()
-{
-    if (m_receiver)
-        m_receiver->requestResync();
-}
-
 void MeterLink::setAccepting(bool accepting)
 {
     if (accepting == m_accepting)

@@ -41,10 +41,6 @@ public:
     // fails is closed and the bridge looked for and reopened. Call after start.
     void watch(const PortLookup& lookup, const PortLookupResult& found);
 
-    // Hands the link back to synchronisation: the burst in progress is thrown
-    // away and the next frame after a quiet gap is taken. Callable in any state.
-    void resyncReception();
-
     // Whether frames are taken at all. While not (the store is full) nothing
     // is read from the port, and the watchdog runs out.
     void setAccepting(bool accepting);

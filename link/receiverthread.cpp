@@ -43,15 +43,6 @@ ReceiverThread::~ReceiverThread()
         stop();
 }
 
-void ReceiverThread::requestResync()
-{
-    {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_resyncs;
-    }
-    m_port.wake();
-}
-
 void ReceiverThread::requestAccepting(bool accepting)
 {
     {
@@ -84,17 +75,13 @@ void ReceiverThread::run()
     loop.setAccepting(accepting);
     loop.start();
     for (;;) {
-        int resyncs;
         {
             const std::lock_guard<std::mutex> lock(m_mutex);
             if (m_stop)
                 return;
-            resyncs = std::exchange(m_resyncs, 0);
             accepting = m_accepting;
         }
         loop.setAccepting(accepting);
-        if (resyncs > 0)
-            loop.resync();
         if (!loop.step())
             return;
     }

@@ -24,8 +24,7 @@ public:
     // Stops the thread as stop() does, unless it was stopped before.
     ~ReceiverThread() override;
 
-    // Any thread: throw the burst in progress away; take frames or not.
-    void requestResync();
+    // Any thread: take frames or not.
     void requestAccepting(bool accepting);
     // Ends the loop and waits for the thread to finish.
     void stop();
@@ -48,7 +47,6 @@ private:
     SerialControl& m_port;
     std::mutex m_mutex; // guards the requests below
     bool m_stop = false;
-    int m_resyncs = 0;
     bool m_accepting;
 };
 

@@ -31,10 +31,19 @@ public:
     QStringList calls;
     const PictureButton* watched = nullptr;
 
-    void openRecording() override { log("openRecording"); }
-    void exportCsv() override { log("exportCsv"); }
-    void saveReport() override { log("saveReport"); }
-    void printGraph() override { log("printGraph"); }
+    void runFileAction(FileAction action) override
+    {
+        switch (action) {
+        case FileAction::openRecording:
+            return log("openRecording");
+        case FileAction::exportCsv:
+            return log("exportCsv");
+        case FileAction::saveReport:
+            return log("saveReport");
+        case FileAction::printGraph:
+            return log("printGraph");
+        }
+    }
     void minimiseMainWindow() override { log("minimiseMainWindow"); }
     void closeMainWindow() override { log("closeMainWindow"); }
 

@@ -23,7 +23,6 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #include <chrono>
@@ -87,7 +86,6 @@ private slots:
     void frameInDelayedPiecesIsCountedNeverStored();
     void cutBurstAndNextFrameNeverMakeASample();
     void streamWithoutPausesNeverLeavesSynchronisation();
-    void resyncWhileStreamingResumesOnAFrameBoundary();
     void watchdogTripsOnceAndRearmsOnTheNextFrame();
     void fullStoreLeavesFramesUnread();
     void keysReachTheMeter();
@@ -360,30 +358,6 @@ void TestMeterLink::streamWithoutPausesNeverLeavesSynchronisation()
     eventwait::runFor(1500);
     QCOMPARE(rig.link.state(), LinkState::Synchronising);
     QCOMPARE(rig.store.count(), 0);
-}
-
-void TestMeterLink::resyncWhileStreamingResumesOnAFrameBoundary()
-{
-    Rig rig({"--interval-ms", "250", "--count", "16", "--start-delay-ms", "300"});
-    QVERIFY(rig.start());
-    // Hand the link back at moments unrelated to the frame timing.
-    QTimer resync;
-    int resyncs = 0;
-    QObject::connect(&resync, &QTimer::timeout, [&] {
-        rig.link.resyncReception();
-        ++resyncs;
-    });
-    resync.start(370);
-    QVERIFY(eventwait::runUntil([&] { return rig.meter.sentFrames().size() == 16; }, 15000));
-    resync.stop();
-    eventwait::runFor(300);
-    QVERIFY(resyncs >= 8);
-    const Samples sent = expectedSamples(rig.meter.sentFrames());
-    const Samples stored = storedSamples(rig.store);
-    QVERIFY(isInOrderSubsequence(stored, sent));
-    QVERIFY2(
-        stored.size() >= sent.size() / 2,
-        qPrintable(QStringLiteral("%1 of %2 frames stored").arg(stored.size()).arg(sent.size())));
 }
 
 void TestMeterLink::watchdogTripsOnceAndRearmsOnTheNextFrame()

@@ -74,7 +74,7 @@ public:
     // The receiver thread cannot run from `from` until `to`.
     void addStall(std::int64_t from, std::int64_t to) { m_stalls.push_back({from, to}); }
 
-    // A resync requested at `at`, as the window asks for it.
+    // A resync of the loop requested at `at`.
     void resync(std::int64_t at)
     {
         command(at);
