@@ -36,8 +36,15 @@ std::optional<QByteArray> fittingScaleFactor(const QSize& window)
     double userFactor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&set);
     if (!set || userFactor <= 0.0)
         userFactor = 1.0;
-    const double factor = std::floor(userFactor * scale * 1000.0 - 1.0) / 1000.0;
-    if (factor <= 0.0)
+    double factor = std::floor(userFactor * scale * 1000.0 - 1.0) / 1000.0;
+    // Qt paints its widgets only in part once a pixel of the design gets less
+    // than one pixel of the screen (the screen's ratio is the platform's times
+    // the user's factor): never smaller than that. A screen too small even
+    // then shows the window at that size, from its top left corner.
+    const double screenRatio = screen->devicePixelRatio();
+    if (screenRatio > 0.0)
+        factor = std::max(factor, std::ceil(userFactor / screenRatio * 1000.0) / 1000.0);
+    if (factor <= 0.0 || factor >= userFactor)
         return std::nullopt;
     return QByteArray::number(factor, 'f', 3);
 }

@@ -5,11 +5,13 @@
 #include "panellayout.h"
 #include "simulatedmeter.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,6 +105,12 @@ public:
         return geometry;
     }
 
+    // The window's pixels as the X server shows them.
+    QImage windowImage(const QString& window) const
+    {
+        return QImage::fromData(run(QStringLiteral("import"), {"-window", window, "png:-"}), "PNG");
+    }
+
 private:
     QProcess m_server;
     QProcess m_windowManager;
@@ -136,10 +144,17 @@ void TestScreens::windowShowsWholeOnTheScreen_data()
     for (const QSize screen : {QSize(1366, 768), QSize(1920, 1080)})
         for (const double scale : {1.0, 1.25, 1.5, 1.75, 2.0})
             QTest::addRow("%dx%d at %g", screen.width(), screen.height(), scale) << screen << scale;
+    // Smaller than the design itself: a netbook, an old projector.
+    for (const double scale : {1.0, 1.5})
+        QTest::addRow("1024x600 at %g", scale) << QSize(1024, 600) << scale;
+    QTest::addRow("800x600 at 1") << QSize(800, 600) << 1.0;
 }
 
 // Whole inside the screen, centred, in the design's proportions; at the
-// user's scale where that fits, else as large as the screen allows.
+// user's scale where that fits, else as large as the screen allows, but never
+// below the design's own size in the screen's pixels (Qt leaves widgets half
+// painted there): on a screen smaller than that, at that size, from the edge
+// on the side that does not fit. Painted whole in every case.
 void TestScreens::windowShowsWholeOnTheScreen()
 {
     QFETCH(QSize, screen);
@@ -173,8 +188,44 @@ void TestScreens::windowShowsWholeOnTheScreen()
     const QSize design(panellayout::mainWidth, panellayout::mainHeight);
     const QSize atScale(qRound(design.width() * scale), qRound(design.height() * scale));
     const bool fits = onScreen.size().expandedTo(atScale) == onScreen.size();
-    // Placed once it is mapped; the window manager may move it once more.
+    const bool tooSmall = onScreen.size().expandedTo(design) != onScreen.size();
     QRect geometry;
+    if (tooSmall) {
+        QTRY_VERIFY_WITH_TIMEOUT((geometry = session.windowGeometry(window)).size() == design,
+                                 10000);
+        QTest::qWait(300);
+        geometry = session.windowGeometry(window);
+        QCOMPARE(geometry.size(), design);
+        // Centred on the side that fits, from the edge on the one that does not.
+        const auto expected = [](int screenSide, int windowSide) {
+            return std::max(0, (screenSide - windowSide) / 2);
+        };
+        QVERIFY(std::abs(geometry.x() - expected(screen.width(), design.width())) <= 1);
+        QVERIFY(std::abs(geometry.y() - expected(screen.height(), design.height())) <= 1);
+    }
+    // Painted whole: the main window's own background shows through only in
+    // the thin gaps between its panels, never where a panel left a part
+    // unpainted.
+    const auto unpainted = [&session, &window] {
+        const QImage image = session.windowImage(window).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            return -1.0;
+        const QRgb background = qRgb(128, 255, 255);
+        qint64 count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            count += std::count(line, line + image.width(), background);
+        }
+        return double(count) / (qint64(image.width()) * image.height());
+    };
+    double share = 1.0;
+    QTRY_VERIFY2_WITH_TIMEOUT((share = unpainted()) >= 0.0 && share < 0.01,
+                              qPrintable(QStringLiteral("%1 % of the window is unpainted")
+                                             .arg(share * 100.0, 0, 'f', 1)),
+                              10000);
+    if (tooSmall)
+        return;
+    // Placed once it is mapped; the window manager may move it once more.
     QTRY_VERIFY_WITH_TIMEOUT(onScreen.contains((geometry = session.windowGeometry(window))), 10000);
     QTest::qWait(300);
     geometry = session.windowGeometry(window);
