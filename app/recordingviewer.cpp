@@ -13,7 +13,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QShortcut>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <QtMath>
 
 #include <algorithm>
 
@@ -24,6 +28,30 @@ const QColor columnBackground(226, 240, 253);
 const QColor captionColour(36, 80, 150);
 
 constexpr int columnMargin = 10; // px
+
+// A file or folder name shown whole in a column `width` wide: it wraps
+// anywhere where it must (a kept recording's name has no spaces, and no line
+// may break between a hyphen and a digit), stays selectable and is copied
+// as it is. Never markup.
+QTextEdit* nameField(const QString& name, int width, QWidget* parent)
+{
+    auto* field = new QTextEdit(parent);
+    field->setPlainText(name);
+    field->setReadOnly(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setFocusPolicy(Qt::NoFocus);
+    field->setFrameShape(QFrame::NoFrame);
+    field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    field->viewport()->setAutoFillBackground(false);
+    field->setAccessibleName(name);
+    QTextDocument* document = field->document();
+    document->setDocumentMargin(0);
+    document->setTextWidth(width);
+    field->setFixedSize(width, qCeil(document->size().height()));
+    return field;
+}
 
 } // namespace
 
@@ -87,24 +115,30 @@ void RecordingViewer::buildFileColumn(const RecordingView& view, lang::Edition e
     layout->setContentsMargins(columnMargin, columnMargin, columnMargin, columnMargin);
     QFont captionFont = font();
     captionFont.setBold(true);
-    const auto add = [&](lang::TextId caption, const QString& value, const char* name) {
+    const auto add = [&](lang::TextId caption, const QString& value, const char* name,
+                         bool isName = false) {
         auto* heading = new QLabel(lang::text(caption, edition), column);
         heading->setFont(captionFont);
         QPalette palette = heading->palette();
         palette.setColor(QPalette::WindowText, captionColour);
         heading->setPalette(palette);
-        auto* shown = new QLabel(value, column);
+        QWidget* shown = nullptr;
+        if (isName) {
+            shown = nameField(value, column->width() - 2 * columnMargin, column);
+        } else {
+            auto* label = new QLabel(value, column);
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            shown = label;
+        }
         shown->setObjectName(QLatin1String(name));
-        // File and folder names are never markup.
-        shown->setTextFormat(Qt::PlainText);
-        shown->setWordWrap(true);
-        shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(heading);
         layout->addWidget(shown);
         layout->addSpacing(6);
     };
-    add(lang::TXT_VIEWER_FILE, view.fileName, "filename");
-    add(lang::TXT_VIEWER_FOLDER, view.folder, "folder");
+    add(lang::TXT_VIEWER_FILE, view.fileName, "filename", true);
+    add(lang::TXT_VIEWER_FOLDER, view.folder, "folder", true);
     add(lang::TXT_VIEWER_SAMPLES, view.samples, "samples");
     add(lang::TXT_VIEWER_FIRST, view.first, "first");
     add(lang::TXT_VIEWER_LAST, view.last, "last");

@@ -36,6 +36,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QUrl>
 #include <QtTest>
 
@@ -160,6 +161,7 @@ private slots:
     void liveRecordingAndItsRecoveryFileGoOnUntouched();
     void viewerControlsAreFocusableAndNamed();
     void viewerWritesNumbersWithTheUsersSeparator();
+    void longNamesShowWholeInTheFileColumn();
     void viewersCloseWithoutQuestionsAndWithTheMainWindow();
     void everyEditionShowsTheButtonAndAViewer_data();
     void everyEditionShowsTheButtonAndAViewer();
@@ -171,16 +173,16 @@ void TestOpenRecording::exportOfEveryEditionShowsEverySample_data()
     QTest::addColumn<CodePage>("codePage");
     QTest::addColumn<Edition>("windowEdition");
     QTest::addColumn<int>("samples");
-    QTest::newRow("English export") << Edition::English << CodePage::windows1252
-                                    << Edition::English << 250;
+    QTest::newRow("English export")
+        << Edition::English << CodePage::windows1252 << Edition::English << 250;
     QTest::newRow("German export, umlauts in the header")
         << Edition::German << CodePage::windows1252 << Edition::German << 250;
     QTest::newRow("Turkish export in the Turkish code page")
         << Edition::Turkish << CodePage::windows1254 << Edition::Turkish << 250;
     QTest::newRow("German export opened by the English edition")
         << Edition::German << CodePage::windows1252 << Edition::English << 3;
-    QTest::newRow("a single sample") << Edition::English << CodePage::windows1252
-                                     << Edition::English << 1;
+    QTest::newRow("a single sample")
+        << Edition::English << CodePage::windows1252 << Edition::English << 1;
     QTest::newRow("a full store") << Edition::English << CodePage::windows1252 << Edition::English
                                   << model::SampleStore::capacity;
 }
@@ -221,7 +223,8 @@ void TestOpenRecording::exportOfEveryEditionShowsEverySample()
     }
     // The strip's extremes and the graph's count are the file's.
     for (model::Channel channel : {model::velocity, model::flow}) {
-        const auto* maximum = viewer->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(channel + 1));
+        const auto* maximum =
+            viewer->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(channel + 1));
         QCOMPARE(maximum->text().toDouble(), shown.maxValue(channel));
     }
     QCOMPARE(viewer->findChild<QLineEdit*>(QStringLiteral("NumberofAlltext"))->text(),
@@ -255,7 +258,8 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows_data()
     const auto text = [](lang::TextId id) { return lang::text(id); };
     QTest::newRow("another program's text: no viewer")
         << "foreign" << 0 << text(lang::TXT_OPEN_NO_HEADER);
-    QTest::newRow("nothing at the path: no viewer") << "missing" << 0 << text(lang::TXT_OPEN_VANISHED);
+    QTest::newRow("nothing at the path: no viewer")
+        << "missing" << 0 << text(lang::TXT_OPEN_VANISHED);
     QTest::newRow("a folder: no viewer") << "folder" << 0 << text(lang::TXT_OPEN_FOLDER);
     QTest::newRow("the header alone: nothing to show")
         << "header" << 0 << text(lang::TXT_OPEN_NO_SAMPLES);
@@ -318,8 +322,7 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows()
         // The viewer says the rest is missing.
         auto* partly = viewer->findChild<QLabel*>(QStringLiteral("partly"));
         QVERIFY(partly);
-        QCOMPARE(partly->text(),
-                 lang::text(lang::TXT_VIEWER_PARTLY).arg(kind == "cut" ? 7 : 4));
+        QCOMPARE(partly->text(), lang::text(lang::TXT_VIEWER_PARTLY).arg(kind == "cut" ? 7 : 4));
     }
     // Nothing changed in the main window, nor in the file.
     QCOMPARE(window.meter.store().count(), 1);
@@ -373,8 +376,8 @@ void TestOpenRecording::droppedDataNamesOneLocalFile_data()
     QTest::newRow("one local file") << QList<QUrl>{local} << "/home/user/recording.csv";
     QTest::newRow("two local files")
         << QList<QUrl>{local, QUrl::fromLocalFile(QStringLiteral("/tmp/b.csv"))} << "";
-    QTest::newRow("a web address") << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.csv"))}
-                                   << "";
+    QTest::newRow("a web address")
+        << QList<QUrl>{QUrl(QStringLiteral("https://example.org/a.csv"))} << "";
     QTest::newRow("no address at all") << QList<QUrl>{} << "";
 }
 
@@ -498,6 +501,39 @@ void TestOpenRecording::viewerWritesNumbersWithTheUsersSeparator()
     auto* table = viewer->findChild<QTableWidget*>(QStringLiteral("StretchTable"));
     QVERIFY(table && table->isVisible());
     QCOMPARE(table->item(2, 3)->text(), QStringLiteral("0,38"));
+}
+
+// A kept recording's name has no space, and no line may break between a
+// hyphen and a digit: the file column still shows it and its folder whole,
+// inside the column, and they copy as they are.
+void TestOpenRecording::longNamesShowWholeInTheFileColumn()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("measurements-2026-12-14/hall-3/duct-12"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString name = QStringLiteral("recording-2026-12-14-132437-2.csv");
+    TestClock clock;
+    model::SampleStore written(clock);
+    exportRecording(written, 5, lang::builtEdition(), CodePage::windows1252,
+                    QDir(folder).filePath(name));
+    Window window(lang::builtEdition());
+    RecordingViewer* viewer = window.form.openRecordingFile(QDir(folder).filePath(name));
+    QVERIFY(viewer);
+    QVERIFY(QTest::qWaitForWindowExposed(viewer));
+    const auto* column = viewer->findChild<QWidget*>(QStringLiteral("filecolumn"));
+    for (const auto& [object, shown] :
+         {std::pair{"filename", name}, std::pair{"folder", QDir::toNativeSeparators(folder)}}) {
+        const auto* field = viewer->findChild<QTextEdit*>(QLatin1String(object));
+        QVERIFY(field);
+        QCOMPARE(field->toPlainText(), shown);
+        QCOMPARE(field->accessibleName(), shown);
+        QVERIFY(column->rect().contains(field->geometry()));
+        QVERIFY2(field->document()->idealWidth() <= field->width(),
+                 qPrintable(QStringLiteral("%1 wide in %2")
+                                .arg(field->document()->idealWidth())
+                                .arg(field->width())));
+        QVERIFY(field->document()->size().height() <= field->height());
+    }
 }
 
 void TestOpenRecording::viewerControlsAreFocusableAndNamed()
@@ -624,8 +660,10 @@ void TestOpenRecording::everyEditionShowsTheButtonAndAViewer()
 
     const QDir artifacts(QStringLiteral(METER_ARTIFACTS_DIR));
     const QString name = editionFileName(edition);
-    QVERIFY(window.form.grab().save(artifacts.filePath(QStringLiteral("open-main-%1.png").arg(name))));
-    QVERIFY(viewer->grab().save(artifacts.filePath(QStringLiteral("open-viewer-%1.png").arg(name))));
+    QVERIFY(
+        window.form.grab().save(artifacts.filePath(QStringLiteral("open-main-%1.png").arg(name))));
+    QVERIFY(
+        viewer->grab().save(artifacts.filePath(QStringLiteral("open-viewer-%1.png").arg(name))));
 }
 
 QTEST_MAIN(TestOpenRecording)
