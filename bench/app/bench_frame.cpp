@@ -2,8 +2,11 @@
 // the main window, in the order they follow it: the display panel shows the
 // frame, the store appends it, the status strip shows the extremes, the graph
 // plots it; then the window repaints what changed (offscreen platform).
+// Beside it, opening a full export in a viewer window of its own.
 #include "clock.h"
+#include "csvexport.h"
 #include "disksync.h"
+#include "encodedlinefile.h"
 #include "fixeddialog.h"
 #include "graphprinter.h"
 #include "mainform.h"
@@ -11,12 +14,16 @@
 #include "meterprogram.h"
 #include "noprinter.h"
 #include "pacedclock.h"
+#include "recordingviewer.h"
 #include "savedialog.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -118,6 +125,57 @@ BENCHMARK(framePath)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
+
+// The program's resident memory, in MB.
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QList<QByteArray> pages = statm.readAll().split(' ');
+    return pages.size() > 1 ? pages[1].toDouble() * 4096 / 1e6 : 0.0;
+}
+
+// A full store's export (50000 rows) opened from the main window and shown in
+// a viewer of its own, its first page painted. Target: under 300 ms, and under
+// 20 MB beyond what the program holds without it (beside_MB, the most the
+// resident memory grew while a viewer was open).
+void openFullExport(benchmark::State& state)
+{
+    Program program;
+    fillTo(program.store, meterFrames(), model::SampleStore::capacity);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.csv"));
+    output::EncodedLineFile file(output::CodePage::windows1252);
+    if (!file.open(path)) {
+        state.SkipWithError("the export cannot be written");
+        return;
+    }
+    output::writeCsv(file, program.store, lang::builtEdition());
+    if (!file.commit()) {
+        state.SkipWithError("the export cannot be written");
+        return;
+    }
+    program.store.initialiseStore();
+    QApplication::processEvents();
+    const double before = residentMegabytes();
+    double beside = 0.0;
+    for (auto _ : state) {
+        RecordingViewer* viewer = program.form.openRecordingFile(path);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (!viewer || viewer->store().count() != model::SampleStore::capacity) {
+            state.SkipWithError("the export did not open whole");
+            return;
+        }
+        beside = std::max(beside, residentMegabytes() - before);
+        viewer->close();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["beside_MB"] = beside;
+}
+BENCHMARK(openFullExport)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

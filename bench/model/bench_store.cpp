@@ -1,9 +1,12 @@
-// Decoding and storing one frame, at several fill levels of the store, and
-// the memory a full store takes.
+// Decoding and storing one frame, at several fill levels of the store, the
+// memory a full store takes, and the figures of a stretch as long as a full
+// store (target: under 5 ms, so that a selection dragged at 60 Hz keeps up).
 #include "clock.h"
 #include "meterframe.h"
 #include "pacedclock.h"
 #include "samplestore.h"
+#include "sampletimes.h"
+#include "stretchstatistics.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,6 +75,28 @@ void fullStoreMemory(benchmark::State& state)
     }
 }
 BENCHMARK(fullStoreMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void statisticsOfAFullStretch(benchmark::State& state)
+{
+    PacedClock clock(2);
+    model::SampleStore store(clock);
+    store.initialiseStore();
+    // Values far from 0, where a one-pass spread would lose its digits.
+    for (int k = 0; k < model::SampleStore::capacity; ++k) {
+        const double wobble = 0.37 * (k % 997);
+        store.appendSample({1e8 + wobble, 20.0 + wobble / 100, 3e4 - wobble, 0.38});
+    }
+    const model::SampleTimes times(store);
+    for (auto _ : state) {
+        const model::StretchStatistics figures =
+            model::stretchStatistics(store, times, 1, store.count());
+        benchmark::DoNotOptimize(figures);
+    }
+}
+BENCHMARK(statisticsOfAFullStretch)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 
