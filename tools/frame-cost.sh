@@ -98,7 +98,18 @@ meter_pid=$!
 
 echo "meter under callgrind ($QT_QPA_PLATFORM), settling for $settle s" >&2
 sleep "$settle"
+# On a busy machine start-up under callgrind can take longer than that: the
+# counting begins only once the program has stored ten samples (its recovery
+# file holds them), so the window's making and first painting stay out.
+recovery="$out/data/meter/recovery.csv"
+stored() { [ -f "$recovery" ] && wc -l <"$recovery" || echo 0; }
+for _ in $(seq 600); do
+    kill -0 "$meter_pid" 2>/dev/null || break
+    [ "$(stored)" -gt 10 ] && break
+    sleep 0.5
+done
 kill -0 "$meter_pid" 2>/dev/null || { echo "meter ended early (see $out/meter.log)" >&2; exit 1; }
+[ "$(stored)" -gt 10 ] || { echo "meter stored no frames within 300 s of settling" >&2; exit 1; }
 callgrind_control -z "$meter_pid" >/dev/null
 first=$(frames)
 echo "counting for $seconds s" >&2

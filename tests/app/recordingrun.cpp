@@ -82,6 +82,9 @@ int main(int argc, char** argv)
         program.guard().flush();
         say(QStringLiteral("sample %1").arg(store.count()));
     });
+    // Frames the link could not prove whole: counted, never stored.
+    QObject::connect(&program.recording(), &model::Recording::framesUnproven,
+                     [](int total) { say(QStringLiteral("unproven %1").arg(total)); });
     if (!program.link().start(arguments[2]))
         return 1;
 

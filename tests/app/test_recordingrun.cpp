@@ -193,14 +193,28 @@ void TestRecordingRun::killedRecordingComesBackWhole()
                                       lang::text(lang::TXT_RECOVERY_QUESTION)
                                           .arg(QString::number(kept), "12/24/2010", "10:00:01"));
     QTRY_COMPARE_WITH_TIMEOUT(meter.sentFrames().size(), qsizetype(25), 20000);
-    // Every frame, unless the machine kept the receiver from proving one whole.
+    // Every frame sent once the port was open is stored, or counted as not
+    // proven whole where a busy machine kept the receiver from proving it;
+    // only one on the line as the port opened may be neither.
     run.waitFor(QStringLiteral("sample %1").arg(kept + 25), 3000);
     int total = kept;
-    for (const QString& line : run.lines())
-        if (line.startsWith(QLatin1String("sample ")))
-            total = line.mid(7).toInt();
-    QVERIFY2(total >= kept + 20 - sentBeforeOpen,
-             qPrintable(QStringLiteral("%1 of 25 stored").arg(total - kept)));
+    int unproven = 0;
+    const auto accounted = [&] {
+        for (const QString& line : run.lines()) {
+            if (line.startsWith(QLatin1String("sample ")))
+                total = line.mid(7).toInt();
+            else if (line.startsWith(QLatin1String("unproven ")))
+                unproven = line.mid(9).toInt();
+        }
+        return total - kept + unproven >= 25 - sentBeforeOpen - 1;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(accounted(),
+                              qPrintable(QStringLiteral("%1 of 25 stored, %2 counted unproven")
+                                             .arg(total - kept)
+                                             .arg(unproven)),
+                              5000);
+    if (unproven > 0)
+        qInfo("%d of 25 stored, %d counted as not proven whole", total - kept, unproven);
     // Which of the 25 it stored: its recovery file holds every sample.
     QTRY_COMPARE_WITH_TIMEOUT(
         output::readRecoveryFile(recoveryFile, output::CodePage::windows1252).samples.size(),
