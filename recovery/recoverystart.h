@@ -31,6 +31,12 @@ public:
     };
     struct Plan
     {
+        Plan() = default;
+        Plan(Next then, bool given = false, qint64 bytes = 0, int count = 0)
+            : next(then), recovered(given), length(bytes), samples(count)
+        {
+        }
+
         Next next = Next::create;
         bool recovered = false; // the store now holds the recording
         qint64 length = 0;      // carryOn: bytes of whole lines to keep
