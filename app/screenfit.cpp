@@ -40,7 +40,8 @@ std::optional<QByteArray> fittingScaleFactor(const QSize& window)
     // Qt paints its widgets only in part once a pixel of the design gets less
     // than one pixel of the screen (the screen's ratio is the platform's times
     // the user's factor): never smaller than that. A screen too small even
-    // then shows the window at that size, from its top left corner.
+    // then shows the window at that size (placed from the edge on the side
+    // that does not fit).
     const double screenRatio = screen->devicePixelRatio();
     if (screenRatio > 0.0)
         factor = std::max(factor, std::ceil(userFactor / screenRatio * 1000.0) / 1000.0);
