@@ -16,8 +16,9 @@
 # cache is an unfinished or stale build and may be removed.
 #
 # Sources: qtbase with `apt-get source qt6-base` (a deb-src entry for bookworm is
-# added when missing); qtsvg and qtserialport from shared/third_party beside the
-# clone (or METER_THIRD_PARTY), checked against their sha256 below.
+# added when missing); qtsvg from shared/third_party beside the clone (or
+# METER_THIRD_PARTY), checked against its sha256 below. Only the modules the
+# program links are built.
 # The build runs at the lowest priority and with at most METER_JOBS (2) jobs;
 # it takes about 2,000 CPU seconds (20 minutes on two idle cores, up to 80 on a
 # busy machine). Qt's own output goes to <key>.log beside the cache folder;
@@ -31,9 +32,8 @@ qt_version=6.4.2
 qtbase_debian_version=6.4.2+dfsg-10
 declare -A module_sha256=(
     [qtsvg]=98d874779f95292e2669a7350892b7d1590d7cf64609b835f014bdb56c04ff24
-    [qtserialport]=55057973ea7a3de4eefcde242d7c293d534246ab2659904645bba2d92a639cea
 )
-modules=(qtsvg qtserialport)
+modules=(qtsvg)
 
 # Raise when the build steps below change in a way the flags do not show.
 recipe_revision=1
