@@ -1,11 +1,29 @@
 #include "systemreceiveclock.h"
 
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 namespace meterlink {
+
+namespace {
+
+// The decimal field at p (after any spaces), p left behind it; -1 when there
+// is none. The kernel writes plain digits separated by spaces. Read many
+// times a frame, so plainer than strtoll, which weighs locales and signs.
+long long nextField(const char*& p)
+{
+    while (*p == ' ')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return -1;
+    long long value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = value * 10 + (*p - '0');
+    return value;
+}
+
+} // namespace
 
 SystemReceiveClock::SystemReceiveClock()
 {
@@ -31,14 +49,12 @@ RunStats SystemReceiveClock::runStats()
     if (n <= 0)
         return stats;
     text[n] = '\0';
-    char* end = nullptr;
-    std::strtoll(text, &end, 10);
-    if (end == text)
+    const char* at = text;
+    if (nextField(at) < 0)
         return stats;
-    const char* waiting = end;
-    const long long nanoseconds = std::strtoll(waiting, &end, 10);
+    const long long nanoseconds = nextField(at);
     rusage usage{};
-    if (end == waiting || ::getrusage(RUSAGE_THREAD, &usage) != 0)
+    if (nanoseconds < 0 || ::getrusage(RUSAGE_THREAD, &usage) != 0)
         return stats;
     stats.delayUs = nanoseconds / 1000;
     stats.sleeps = usage.ru_nvcsw;
