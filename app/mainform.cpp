@@ -1,16 +1,15 @@
 #include "mainform.h"
 
 #include "accessibility.h"
-#include "csvexport.h"
 #include "focusorder.h"
 #include "frmgraphshow.h"
 #include "graphprinter.h"
 #include "messageboxsink.h"
 #include "meterlink.h"
-#include "palette.h"
 #include "numbertext.h"
 #include "opendialog.h"
 #include "openedrecording.h"
+#include "palette.h"
 #include "panellayout.h"
 #include "recording.h"
 #include "recordingview.h"
@@ -24,9 +23,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QMimeData>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -145,19 +144,16 @@ QString MainForm::portText() const
     return port.isEmpty() ? lang::text(lang::TXT_ABOUT_NO_PORT, m_edition) : port;
 }
 
-void MainForm::runFileAction(FileAction action)
+void MainForm::runFileAction(const FileButton& file)
 {
-    switch (action) {
-    case FileAction::openRecording:
+    switch (file.kind) {
+    case FileButton::Kind::open:
         openRecording();
         return;
-    case FileAction::exportCsv:
-        exportCsv();
+    case FileButton::Kind::save:
+        finishFile(file.save(m_store, m_saveDialog, m_services.clock, m_services.format));
         return;
-    case FileAction::saveReport:
-        saveReport();
-        return;
-    case FileAction::printGraph:
+    case FileButton::Kind::print:
         printGraph();
         return;
     }
@@ -176,8 +172,7 @@ void MainForm::openRecording()
 
 RecordingViewer* MainForm::openRecordingFile(const QString& path)
 {
-    const output::OpenedRecording opened =
-        output::openRecording(path, m_services.format.codePage);
+    const output::OpenedRecording opened = output::openRecording(path, m_services.format.codePage);
     RecordingViewer* viewer = nullptr;
     if (const std::optional<RecordingView> view = recordingViewOf(opened, path, m_edition)) {
         viewer = new RecordingViewer(*view, opened.samples, m_services.clock, m_services.printer,
@@ -210,16 +205,6 @@ void MainForm::dropEvent(QDropEvent* event)
     // Opened once the drop is over, so that a message box does not hold the
     // program that dragged the file.
     QTimer::singleShot(0, this, [this, path] { openRecordingFile(path); });
-}
-
-void MainForm::exportCsv()
-{
-    finishFile(output::exportCsv(m_store, m_saveDialog, m_services.format));
-}
-
-void MainForm::saveReport()
-{
-    writeReport();
 }
 
 output::OutputResult MainForm::writeReport()

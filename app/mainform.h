@@ -82,14 +82,13 @@ public:
     void centreOnScreen();
 
     // ToolbarActions.
-    void runFileAction(FileAction action) override;
+    void runFileAction(const FileButton& file) override;
     void minimiseMainWindow() override;
     void closeMainWindow() override;
 
-    // The file actions (FileAction), as the toolbar starts them.
+    // The actions of the open and print buttons, as the toolbar starts them
+    // (the save buttons' are their rows' writers).
     void openRecording();
-    void exportCsv();
-    void saveReport();
     // Prints the graph window; returns once printed or once the failure is
     // reported.
     void printGraph();

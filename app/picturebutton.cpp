@@ -27,9 +27,8 @@ PictureButton::PictureButton(const QPixmap& picture, const QString& toolTip,
     showPicture(picture);
 }
 
-PictureButton::PictureButton(const ToolbarPictures& pictures, ToolbarPictures::Number normal,
-                             ToolbarPictures::Number hover, const QString& toolTip,
-                             const QString& accessibleName, QWidget* parent)
+PictureButton::PictureButton(const ToolbarPictures& pictures, int normal, int hover,
+                             const QString& toolTip, const QString& accessibleName, QWidget* parent)
     : QAbstractButton(parent), m_pictures(&pictures), m_normal(normal), m_hover(hover),
       m_number(normal)
 {
@@ -46,7 +45,7 @@ void PictureButton::setUp(const QString& toolTip, const QString& accessibleName)
     setFocusPolicy(Qt::TabFocus);
 }
 
-void PictureButton::setPicture(ToolbarPictures::Number number)
+void PictureButton::setPicture(int number)
 {
     if (!m_pictures)
         return;

@@ -34,15 +34,14 @@ public:
     PictureButton(const QPixmap& picture, const QString& toolTip, const QString& accessibleName,
                   QWidget* parent = nullptr);
     // A labelled button; pictures must outlive it.
-    PictureButton(const ToolbarPictures& pictures, ToolbarPictures::Number normal,
-                  ToolbarPictures::Number hover, const QString& toolTip,
+    PictureButton(const ToolbarPictures& pictures, int normal, int hover, const QString& toolTip,
                   const QString& accessibleName, QWidget* parent = nullptr);
 
     // The list number of the picture shown: the normal number while the start
     // picture is shown, 0 on a button with a fixed picture.
     int pictureNumber() const { return m_number; }
     // Shows a picture of the image list and takes its size plus the border.
-    void setPicture(ToolbarPictures::Number number);
+    void setPicture(int number);
     // The size of the picture shown.
     QSize interiorSize() const { return m_picture.size(); }
     QSize sizeHint() const override;
@@ -62,8 +61,8 @@ private:
     void pointerAt(QPoint pos);
 
     const ToolbarPictures* m_pictures = nullptr;
-    ToolbarPictures::Number m_normal = ToolbarPictures::ExportNormal;
-    ToolbarPictures::Number m_hover = ToolbarPictures::ExportHover;
+    int m_normal = 0;
+    int m_hover = 0;
     int m_number = 0;
     QPixmap m_picture;
 };

@@ -119,5 +119,5 @@ void Toolbar::fileClicked(PictureButton& button, const FileButton& file)
     button.setPicture(file.normal);
     if (empty && file.whenEmpty == FileButton::WhenEmpty::showsNormal)
         return;
-    m_actions.runFileAction(file.action);
+    m_actions.runFileAction(file);
 }

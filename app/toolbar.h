@@ -34,9 +34,9 @@ class ToolbarActions
 {
 public:
     virtual ~ToolbarActions() = default;
-    // The action of a file button; printing returns once printed or once the
-    // failure is reported.
-    virtual void runFileAction(FileAction action) = 0;
+    // The action of a file button (a row of fileButtons); printing returns
+    // once printed or once the failure is reported.
+    virtual void runFileAction(const FileButton& file) = 0;
     virtual void minimiseMainWindow() = 0;
     virtual void closeMainWindow() = 0;
 };

@@ -14,8 +14,6 @@
 
 namespace {
 
-using Number = ToolbarPictures::Number;
-
 const QColor hoverWord(240, 21, 52);
 const QColor hoverField(70, 158, 200);
 const QColor normalWord(12, 10, 10);
@@ -183,7 +181,7 @@ ToolbarPictures::ToolbarPictures(lang::Edition edition)
     }
 }
 
-const QPixmap& ToolbarPictures::startPicture(Number normal) const
+const QPixmap& ToolbarPictures::startPicture(int normal) const
 {
     return hasWideStart(m_edition) ? m_start[normal] : m_list[normal];
 }

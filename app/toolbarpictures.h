@@ -1,6 +1,7 @@
 #pragma once
 
 #include "edition.h"
+#include "filebutton.h"
 
 #include <QFont>
 #include <QPixmap>
@@ -16,20 +17,6 @@
 class ToolbarPictures
 {
 public:
-    // Numbers of the image list. Only these eight are ever shown; the other
-    // numbers of the list (1, 2, 5 to 8) are left out. OPEN's pictures come
-    // after the list's own.
-    enum Number {
-        ExportHover = 3,
-        ExportNormal = 4,
-        PrintHover = 9,
-        PrintNormal = 10,
-        SaveAsHover = 11,
-        SaveAsNormal = 12,
-        OpenHover = 13,
-        OpenNormal = 14,
-    };
-
     // Sizes in pixels.
     static constexpr QSize backgroundSize{966, 77};
     static constexpr QSize listSize{70, 40};
@@ -42,11 +29,13 @@ public:
     lang::Edition edition() const { return m_edition; }
 
     const QPixmap& background() const { return m_background; }
-    const QPixmap& listPicture(Number number) const { return m_list[number]; }
+    // A picture of the image list by its number (fileButtons' normal and
+    // hover); the numbers no row uses are null pictures.
+    const QPixmap& listPicture(int number) const { return m_list[number]; }
     // The picture a labelled button starts with, given its normal number: in
     // the German and Turkish editions a 78 x 40 picture in the normal style,
     // in the English edition the list picture itself.
-    const QPixmap& startPicture(Number normal) const;
+    const QPixmap& startPicture(int normal) const;
     const QPixmap& minimisePicture() const { return m_minimise; }
     const QPixmap& closePicture() const { return m_close; }
 
@@ -71,8 +60,8 @@ public:
 private:
     lang::Edition m_edition;
     QPixmap m_background;
-    std::array<QPixmap, 15> m_list;  // by number; unused numbers stay null
-    std::array<QPixmap, 15> m_start; // by normal number, wide start pictures only
+    std::array<QPixmap, imageListLength()> m_list;  // by number; unused numbers stay null
+    std::array<QPixmap, imageListLength()> m_start; // by normal number, wide start pictures only
     QPixmap m_minimise;
     QPixmap m_close;
 };

@@ -9,6 +9,7 @@
 #include "meterlink.h"
 #include "meterprogram.h"
 #include "paintrecorder.h"
+#include "picturebutton.h"
 #include "ptypair.h"
 #include "recording.h"
 #include "samplestore.h"
@@ -190,11 +191,10 @@ void TestMainForm::tabVisitsTheControlsInReadingOrder()
     window.form.show();
     window.form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window.form));
-    QStringList expected{"Image3",        "Image5",          "Image6",    "Image1",
-                         "Image2",        "Image7",          "open",      "export",
-                         "saveas",        "toolprint",       "toolmin",   "toolclose",
-                         "Combo1",        "starttimetext",   "NumberofAlltext",
-                         "Picture1",      "HScroll1"};
+    QStringList expected{"Image3",   "Image5",    "Image6", "Image1",        "Image2",
+                         "Image7",   "open",      "export", "saveas",        "toolprint",
+                         "toolmin",  "toolclose", "Combo1", "starttimetext", "NumberofAlltext",
+                         "Picture1", "HScroll1"};
     for (int row = 0; row < 4; ++row)
         expected << QStringLiteral("Check%1").arg(row + 1) << QStringLiteral("Text%1").arg(row + 1)
                  << QStringLiteral("Text%1").arg(row + 5) << QStringLiteral("Text%1").arg(row + 9);
@@ -320,18 +320,18 @@ void TestMainForm::fullStoreIsToldOnceWithoutBlocking()
 
 void TestMainForm::filesAndPrintingLeaveReceptionInStep_data()
 {
-    QTest::addColumn<QString>("action");
-    QTest::addColumn<QString>("path"); // under the test's folder; empty: the dialog is cancelled
+    QTest::addColumn<QString>("action"); // the toolbar button pressed
+    QTest::addColumn<QString>("path");   // under the test's folder; empty: the dialog is cancelled
     QTest::addColumn<int>("messages");
     QTest::newRow("export written") << "export"
                                     << "samples.csv" << 0;
     QTest::newRow("export cancelled") << "export"
                                       << "" << 0;
-    QTest::newRow("report written") << "report"
+    QTest::newRow("report written") << "saveas"
                                     << "samples.txt" << 0;
-    QTest::newRow("report failed, then told") << "report"
+    QTest::newRow("report failed, then told") << "saveas"
                                               << "missing/samples.txt" << 1;
-    QTest::newRow("print failed, then told") << "print"
+    QTest::newRow("print failed, then told") << "toolprint"
                                              << "" << 1;
 }
 
@@ -348,12 +348,7 @@ void TestMainForm::filesAndPrintingLeaveReceptionInStep()
     window.dialog.path = path.isEmpty() ? QString() : dir.filePath(path);
     QVERIFY(window.link.start(window.line.slaveName()));
     QTRY_COMPARE(window.link.state(), meterlink::LinkState::Receiving);
-    if (action == QLatin1String("export"))
-        window.form.exportCsv();
-    else if (action == QLatin1String("report"))
-        window.form.saveReport();
-    else
-        window.form.printGraph();
+    window.form.toolbar()->findChild<PictureButton*>(action)->click();
     QSignalSpy states(&window.link, &meterlink::MeterLink::stateChanged);
     QTest::qWait(100);
     QCOMPARE(states.count(), 0);

@@ -11,6 +11,7 @@
 #include "messageboxsink.h"
 #include "meterprogram.h"
 #include "noprinter.h"
+#include "picturebutton.h"
 #include "recording.h"
 #include "recordingguard.h"
 #include "recordingviewer.h"
@@ -1297,9 +1298,10 @@ void TestRecovery::furtherRecordingsAreOfferedAfterOneIsGivenBack()
         break;
     case YesNoQuestion::Answer::no:
         QCOMPARE(readAll(kept), olderBytes);
-        QCOMPARE(program.questions.messages,
-                 QStringList{title + lang::text(lang::TXT_RECOVERY_KEPT)
-                                         .arg(QDir::toNativeSeparators(kept))});
+        QCOMPARE(
+            program.questions.messages,
+            QStringList{title +
+                        lang::text(lang::TXT_RECOVERY_KEPT).arg(QDir::toNativeSeparators(kept))});
         QVERIFY(program.guard.recordingsToShow().isEmpty());
         break;
     case YesNoQuestion::Answer::notNow:
@@ -1428,10 +1430,10 @@ void TestRecovery::saveOntoARecoveryFileIsRefused()
     program.dialog.setPath(path);
     for (const bool report : {false, true}) {
         program.questions.messages.clear();
-        if (report)
-            program.form->saveReport();
-        else
-            program.form->exportCsv();
+        program.form->toolbar()
+            ->findChild<PictureButton*>(report ? QStringLiteral("saveas")
+                                               : QStringLiteral("export"))
+            ->click();
         if (refused) {
             QCOMPARE(
                 program.questions.messages,
@@ -1489,11 +1491,9 @@ void TestRecovery::countsAreSingularForOne()
                                         {lang::TXT_RECOVERY_PARTLY_READ,
                                          lang::TXT_RECOVERY_PARTLY_READ_ONE, "1 örneği", "örneği"},
                                         {lang::TXT_RECOVERY_LINES_LEFT_OUT,
-                                         lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 satır",
-                                         "satır"},
-                                        {lang::TXT_RECOVERY_FURTHER,
-                                         lang::TXT_RECOVERY_FURTHER_ONE, "1 örneklik",
-                                         "örneklik"}};
+                                         lang::TXT_RECOVERY_LINES_LEFT_OUT_ONE, "1 satır", "satır"},
+                                        {lang::TXT_RECOVERY_FURTHER, lang::TXT_RECOVERY_FURTHER_ONE,
+                                         "1 örneklik", "örneklik"}};
         case lang::Edition::English:
             break;
         }

@@ -15,7 +15,6 @@
 #include <memory>
 
 using lang::Edition;
-using Number = ToolbarPictures::Number;
 
 Q_DECLARE_METATYPE(lang::Edition)
 
@@ -31,19 +30,7 @@ public:
     QStringList calls;
     const PictureButton* watched = nullptr;
 
-    void runFileAction(FileAction action) override
-    {
-        switch (action) {
-        case FileAction::openRecording:
-            return log("openRecording");
-        case FileAction::exportCsv:
-            return log("exportCsv");
-        case FileAction::saveReport:
-            return log("saveReport");
-        case FileAction::printGraph:
-            return log("printGraph");
-        }
-    }
+    void runFileAction(const FileButton& file) override { log(file.name); }
     void minimiseMainWindow() override { log("minimiseMainWindow"); }
     void closeMainWindow() override { log("closeMainWindow"); }
 
@@ -247,18 +234,18 @@ void TestToolbar::clickRunsActionsInOrder_data()
     QTest::newRow("save as, empty store: nothing, hover stays")
         << "saveas" << 0 << QStringList{} << 11;
     QTest::newRow("save as with samples: normal picture, then report")
-        << "saveas" << 2 << QStringList{"saveReport:12"} << 12;
+        << "saveas" << 2 << QStringList{"saveas:12"} << 12;
     QTest::newRow("export, empty store: normal picture, nothing called")
         << "export" << 0 << QStringList{} << 4;
     QTest::newRow("export with samples: normal picture, then export")
-        << "export" << 2 << QStringList{"exportCsv:4"} << 4;
+        << "export" << 2 << QStringList{"export:4"} << 4;
     QTest::newRow("open, empty store: normal picture, then open")
-        << "open" << 0 << QStringList{"openRecording:14"} << 14;
-    QTest::newRow("open with samples: open") << "open" << 3 << QStringList{"openRecording:14"} << 14;
+        << "open" << 0 << QStringList{"open:14"} << 14;
+    QTest::newRow("open with samples: open") << "open" << 3 << QStringList{"open:14"} << 14;
     QTest::newRow("print, empty store: print")
-        << "toolprint" << 0 << QStringList{"printGraph:10"} << 10;
+        << "toolprint" << 0 << QStringList{"toolprint:10"} << 10;
     QTest::newRow("print with samples: print")
-        << "toolprint" << 1 << QStringList{"printGraph:10"} << 10;
+        << "toolprint" << 1 << QStringList{"toolprint:10"} << 10;
     QTest::newRow("minimise") << "toolmin" << 1 << QStringList{"minimiseMainWindow:0"} << 0;
     QTest::newRow("close") << "toolclose" << 1 << QStringList{"closeMainWindow:0"} << 0;
 }
@@ -286,14 +273,11 @@ void TestToolbar::keysPressTheFocusedButton_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("key");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("Space on open")
-        << "open" << int(Qt::Key_Space) << QStringList{"openRecording:14"};
-    QTest::newRow("Return on export")
-        << "export" << int(Qt::Key_Return) << QStringList{"exportCsv:4"};
-    QTest::newRow("Space on save as")
-        << "saveas" << int(Qt::Key_Space) << QStringList{"saveReport:12"};
+    QTest::newRow("Space on open") << "open" << int(Qt::Key_Space) << QStringList{"open:14"};
+    QTest::newRow("Return on export") << "export" << int(Qt::Key_Return) << QStringList{"export:4"};
+    QTest::newRow("Space on save as") << "saveas" << int(Qt::Key_Space) << QStringList{"saveas:12"};
     QTest::newRow("Enter on print")
-        << "toolprint" << int(Qt::Key_Enter) << QStringList{"printGraph:10"};
+        << "toolprint" << int(Qt::Key_Enter) << QStringList{"toolprint:10"};
     QTest::newRow("Space on close")
         << "toolclose" << int(Qt::Key_Space) << QStringList{"closeMainWindow:0"};
     QTest::newRow("a letter presses nothing") << "export" << int(Qt::Key_A) << QStringList{};
@@ -320,13 +304,13 @@ void TestToolbar::shortcutsPressTheirButtons_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("action");
     QTest::newRow("open") << "open"
-                          << "openRecording:14";
+                          << "open:14";
     QTest::newRow("export") << "export"
-                            << "exportCsv:4";
+                            << "export:4";
     QTest::newRow("save as") << "saveas"
-                             << "saveReport:12";
+                             << "saveas:12";
     QTest::newRow("print") << "toolprint"
-                           << "printGraph:10";
+                           << "toolprint:10";
     QTest::newRow("close") << "toolclose"
                            << "closeMainWindow:0";
 }
@@ -366,20 +350,25 @@ void TestToolbar::buttonsAreNamedForAssistiveTechnology_data()
     // open, export, saveas, toolprint, toolmin, toolclose
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("openTip");
-    QTest::newRow("English") << Edition::English
-                             << QStringList{"Open a recording", "Export to CSV",
-                                            "Save report as text file", "Print graph", "Minimise",
-                                            "Close"}
-                             << "open a recording";
-    QTest::newRow("German") << Edition::German
-                            << QStringList{"Aufzeichnung öffnen", "Als CSV exportieren",
-                                           "Bericht als Textdatei speichern", "Graphik drucken",
-                                           "Minimieren", "Schließen"}
+    QTest::newRow("English")
+        << Edition::English
+        << QStringList{"Open a recording", "Export to CSV", "Save report as text file",
+                       "Print graph",      "Minimise",      "Close"}
+        << "open a recording";
+    QTest::newRow("German") << Edition::German << QStringList{"Aufzeichnung öffnen",
+                                                              "Als CSV exportieren",
+                                                              "Bericht als Textdatei speichern",
+                                                              "Graphik drucken",
+                                                              "Minimieren",
+                                                              "Schließen"}
                             << "Aufzeichnung öffnen";
     QTest::newRow("Turkish") << Edition::Turkish
-                             << QStringList{"Ölçüm kaydı aç", "CSV olarak dışa aktar",
-                                            "Raporu metin dosyası olarak kaydet", "Grafiği yazdır",
-                                            "Simge durumuna küçült", "Kapat"}
+                             << QStringList{"Ölçüm kaydı aç",
+                                            "CSV olarak dışa aktar",
+                                            "Raporu metin dosyası olarak kaydet",
+                                            "Grafiği yazdır",
+                                            "Simge durumuna küçült",
+                                            "Kapat"}
                              << "ölçüm kaydı aç";
 }
 
@@ -393,8 +382,8 @@ void TestToolbar::buttonsAreNamedForAssistiveTechnology()
     QFETCH(QString, openTip);
     Fixture f(edition);
     const QStringList buttons{"open", "export", "saveas", "toolprint", "toolmin", "toolclose"};
-    const QStringList tips{openTip, "export to *.xls", " save data as file ", "print data or graph",
-                           "mini", "close"};
+    const QStringList tips{
+        openTip, "export to *.xls", " save data as file ", "print data or graph", "mini", "close"};
     for (int i = 0; i < buttons.size(); ++i) {
         PictureButton* button = f.button(buttons[i]);
         QCOMPARE(button->accessibleName(), names[i]);
@@ -481,10 +470,10 @@ void TestToolbar::titleEndsBeforeTheFirstButton()
                 titleRight = std::max(titleRight, x);
     QVERIFY2(titleRight > 200, "no title drawn");
     const int openLeft = f.button(QStringLiteral("open"))->x();
-    QVERIFY2(titleRight + 8 < openLeft,
-             qPrintable(QStringLiteral("title ends at %1, OPEN starts at %2")
-                            .arg(titleRight)
-                            .arg(openLeft)));
+    QVERIFY2(
+        titleRight + 8 < openLeft,
+        qPrintable(
+            QStringLiteral("title ends at %1, OPEN starts at %2").arg(titleRight).arg(openLeft)));
     // No two buttons share a pixel.
     const QList<PictureButton*> buttons = f.toolbar->findChildren<PictureButton*>();
     for (int i = 0; i < buttons.size(); ++i)
@@ -542,22 +531,18 @@ void TestToolbar::picturesHaveSizesAndColours()
     QCOMPARE(pictures.minimisePicture().size(), QSize(27, 30));
     QCOMPARE(pictures.closePicture().size(), QSize(27, 30));
 
-    const struct
+    struct Entry
     {
-        Number number;
+        int number;
         QColor field;
         QColor word;
-    } list[] = {
-        {ToolbarPictures::ExportHover, {70, 158, 200}, {240, 21, 52}},
-        {ToolbarPictures::ExportNormal, {156, 234, 245}, {12, 10, 10}},
-        {ToolbarPictures::PrintHover, {70, 158, 200}, {240, 21, 52}},
-        {ToolbarPictures::PrintNormal, {156, 234, 245}, {12, 10, 10}},
-        {ToolbarPictures::SaveAsHover, {70, 158, 200}, {240, 21, 52}},
-        {ToolbarPictures::SaveAsNormal, {156, 234, 245}, {12, 10, 10}},
-        {ToolbarPictures::OpenHover, {70, 158, 200}, {240, 21, 52}},
-        {ToolbarPictures::OpenNormal, {156, 234, 245}, {12, 10, 10}},
     };
-    for (const auto& entry : list) {
+    QList<Entry> list;
+    for (const FileButton& file : fileButtons) {
+        list.append({file.hover, {70, 158, 200}, {240, 21, 52}});
+        list.append({file.normal, {156, 234, 245}, {12, 10, 10}});
+    }
+    for (const Entry& entry : list) {
         const QImage image = pictures.listPicture(entry.number).toImage();
         QCOMPARE(image.size(), QSize(70, 40));
         QCOMPARE(image.pixelColor(0, 0), entry.field);
@@ -570,9 +555,8 @@ void TestToolbar::picturesHaveSizesAndColours()
     }
 
     const QSize startSize = ToolbarPictures::hasWideStart(edition) ? QSize(78, 40) : QSize(70, 40);
-    for (Number normal : {ToolbarPictures::OpenNormal, ToolbarPictures::ExportNormal,
-                          ToolbarPictures::SaveAsNormal, ToolbarPictures::PrintNormal}) {
-        const QImage start = pictures.startPicture(normal).toImage();
+    for (const FileButton& file : fileButtons) {
+        const QImage start = pictures.startPicture(file.normal).toImage();
         QCOMPARE(start.size(), startSize);
         QCOMPARE(start.pixelColor(0, 0), QColor(156, 234, 245));
     }
