@@ -9,7 +9,6 @@
 #include <QKeySequence>
 
 #include <algorithm>
-#include <array>
 
 // One file button of the toolbar: a row of fileButtons. A new output format
 // is a row of kind save, its texts and its writer.
@@ -50,7 +49,7 @@ struct FileButton
 };
 
 // The file buttons, left to right, which is also their focus order.
-inline constexpr std::array<FileButton, 4> fileButtons{{
+inline constexpr FileButton fileButtons[] = {
     {FileButton::Kind::open, nullptr, "open", lang::TXT_BTN_OPEN, lang::TXT_TIP_OPEN,
      lang::TXT_ACC_OPEN, 14, 13, QKeySequence::Open, Qt::CTRL | Qt::Key_O,
      FileButton::WhenEmpty::runs},
@@ -65,7 +64,7 @@ inline constexpr std::array<FileButton, 4> fileButtons{{
     {FileButton::Kind::print, nullptr, "toolprint", lang::TXT_BTN_PRINT, lang::TXT_TIP_PRINT,
      lang::TXT_ACC_PRINT, 10, 9, QKeySequence::Print, Qt::CTRL | Qt::Key_P,
      FileButton::WhenEmpty::runs},
-}};
+};
 
 // How many numbers the image list has: one past the highest a row uses.
 constexpr int imageListLength()

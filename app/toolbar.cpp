@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QShortcut>
 
+#include <iterator>
+
 namespace {
 
 constexpr int labelledTop = 24; // px
@@ -46,7 +48,7 @@ Toolbar::Toolbar(const model::SampleStore& store, ToolbarActions& actions, int w
     setFixedSize(width, toolbarHeight);
     setAccessibleName(lang::text(lang::TXT_TOOLBAR_TITLE, edition));
 
-    for (std::size_t i = 0; i < fileButtons.size(); ++i) {
+    for (std::size_t i = 0; i < std::size(fileButtons); ++i) {
         const FileButton& file = fileButtons[i];
         auto* button =
             new PictureButton(m_pictures, file.normal, file.hover, lang::text(file.tip, edition),
