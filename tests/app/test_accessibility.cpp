@@ -8,7 +8,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QScopeGuard>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +52,17 @@ QList<Accessible> parseDump(const QByteArray& dump)
     return objects;
 }
 
+// The program a test started, killed when the test ends, however it ends.
+struct ProgramRun
+{
+    QProcess process;
+    ~ProgramRun()
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+};
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -65,8 +76,9 @@ private slots:
     void cleanup();
 
 private:
-    // Starts the built program on the port with assistive technology listening.
-    void startProgram(QProcess& program, const QString& port);
+    // Starts the built program on the port with assistive technology
+    // listening; false when it did not start.
+    bool startProgram(QProcess& program, const QString& port);
     // The main window's id, activated; empty when it is not shown.
     QString activateMainWindow() const;
     // Presses key in the active window, which opens a file dialog; types path
@@ -165,7 +177,7 @@ void TestAccessibility::cleanup()
     m_desktop.reset();
 }
 
-void TestAccessibility::startProgram(QProcess& program, const QString& port)
+bool TestAccessibility::startProgram(QProcess& program, const QString& port)
 {
     QProcessEnvironment environment = m_desktop->environment();
     environment.insert(QStringLiteral("METER_PORT"), port);
@@ -176,6 +188,7 @@ void TestAccessibility::startProgram(QProcess& program, const QString& port)
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(qEnvironmentVariable("METER_PROGRAM"), {});
+    return program.waitForStarted();
 }
 
 QString TestAccessibility::activateMainWindow() const
@@ -235,13 +248,8 @@ void TestAccessibility::everyControlHasANameARoleAndAnAction()
 {
     SimulatedMeter meter({"--interval-ms", "200"});
     QVERIFY(!meter.portName().isEmpty());
-    QProcess program;
-    startProgram(program, meter.portName());
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&program] {
-        program.kill();
-        program.waitForFinished(5000);
-    });
+    ProgramRun program;
+    QVERIFY(startProgram(program.process, meter.portName()));
 
     // The meter's display reads as one text once frames come.
     const QString meterDescription = lang::text(lang::TXT_ACC_METER);
@@ -309,13 +317,8 @@ void TestAccessibility::keyboardAloneExportsEverySample()
     SimulatedMeter meter(
         {"--interval-ms", "100", "--count", QString::number(frames), "--start-delay-ms", "5000"});
     QVERIFY(!meter.portName().isEmpty());
-    QProcess program;
-    startProgram(program, meter.portName());
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&program] {
-        program.kill();
-        program.waitForFinished(5000);
-    });
+    ProgramRun program;
+    QVERIFY(startProgram(program.process, meter.portName()));
 
     const QString countName = lang::text(lang::TXT_ACC_COUNT);
     const auto countShown = [&] {
@@ -387,13 +390,8 @@ void TestAccessibility::keyboardAloneReadsAnOpenedRecording()
     }
     SimulatedMeter meter({"--interval-ms", "500"});
     QVERIFY(!meter.portName().isEmpty());
-    QProcess program;
-    startProgram(program, meter.portName());
-    QVERIFY(program.waitForStarted());
-    const auto stopProgram = qScopeGuard([&program] {
-        program.kill();
-        program.waitForFinished(5000);
-    });
+    ProgramRun program;
+    QVERIFY(startProgram(program.process, meter.portName()));
 
     // Ctrl+O in the main window, the file's path typed into the desktop's Open dialog.
     QVERIFY(waitFor([this] { return !tree().isEmpty(); }, 30000));

@@ -120,6 +120,24 @@ void exportRecording(model::SampleStore& store, int samples, Edition edition, Co
     QCOMPARE(result.status, output::OutputResult::written);
 }
 
+// A recording exported by exportRecording as name (which may hold folders)
+// in a folder of its own; written holds what was exported.
+struct ExportedFile
+{
+    QTemporaryDir dir;
+    QString path;
+    TestClock clock;
+    model::SampleStore written{clock};
+
+    ExportedFile(const QString& name, int samples, Edition edition = lang::builtEdition(),
+                 CodePage codePage = CodePage::windows1252)
+        : path(dir.filePath(name))
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        exportRecording(written, samples, edition, codePage, path);
+    }
+};
+
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -193,11 +211,8 @@ void TestOpenRecording::exportOfEveryEditionShowsEverySample()
     QFETCH(CodePage, codePage);
     QFETCH(Edition, windowEdition);
     QFETCH(int, samples);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("recording.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, samples, fileEdition, codePage, path);
+    const ExportedFile file(QStringLiteral("recording.csv"), samples, fileEdition, codePage);
+    const QString& path = file.path;
     const QByteArray bytes = readAll(path);
 
     Window window(windowEdition);
@@ -211,7 +226,7 @@ void TestOpenRecording::exportOfEveryEditionShowsEverySample()
     const model::SampleStore& shown = viewer->store();
     QCOMPARE(shown.count(), samples);
     for (int k = 1; k <= samples; ++k) {
-        const model::SampleRecord want = written.record(k);
+        const model::SampleRecord want = file.written.record(k);
         const model::SampleRecord got = shown.record(k);
         QCOMPARE(got.number, k);
         // The export writes each value to the precision it keeps.
@@ -280,11 +295,8 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows()
     QFETCH(QString, kind);
     QFETCH(int, shown);
     QFETCH(QString, message);
-    QTemporaryDir dir;
-    const QString good = dir.filePath(QStringLiteral("good.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 6, lang::builtEdition(), CodePage::windows1252, good);
+    const ExportedFile file(QStringLiteral("good.csv"), 6);
+    const QString& good = file.path;
     const QList<QByteArray> lines = readAll(good).split('\n');
     const auto firstLines = [&lines](int n) {
         QByteArray bytes;
@@ -293,7 +305,7 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows()
         return bytes;
     };
 
-    const QString path = dir.filePath(QStringLiteral("spoilt.csv"));
+    const QString path = file.dir.filePath(QStringLiteral("spoilt.csv"));
     if (kind == "foreign")
         writeFile(path, "[Desktop Entry]\r\nName=x\r\n");
     else if (kind == "folder")
@@ -318,7 +330,7 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows()
         QCOMPARE(viewer->store().count(), shown);
         for (int k = 1; k <= shown; ++k)
             QCOMPARE(viewer->store().value(k, model::temperature),
-                     written.value(k, model::temperature));
+                     file.written.value(k, model::temperature));
         // The viewer says the rest is missing.
         auto* partly = viewer->findChild<QLabel*>(QStringLiteral("partly"));
         QVERIFY(partly);
@@ -333,11 +345,8 @@ void TestOpenRecording::fileNotReadWholeIsToldAndOpensOnlyGoodRows()
 
 void TestOpenRecording::openKeyAndDialogReachTheOpenPath()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("keys.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 12, lang::builtEdition(), CodePage::windows1252, path);
+    const ExportedFile file(QStringLiteral("keys.csv"), 12);
+    const QString& path = file.path;
 
     Window window;
     window.form.show();
@@ -395,11 +404,8 @@ void TestOpenRecording::droppedDataNamesOneLocalFile()
 
 void TestOpenRecording::aDroppedFileOpensAndOtherDropsAreRefused()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("dropped.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 30, lang::builtEdition(), CodePage::windows1252, path);
+    const ExportedFile file(QStringLiteral("dropped.csv"), 30);
+    const QString& path = file.path;
 
     Window window;
     QVERIFY(window.form.acceptDrops());
@@ -482,11 +488,8 @@ void TestOpenRecording::liveRecordingAndItsRecoveryFileGoOnUntouched()
 // window writes them: with the user's decimal separator, not the locale's.
 void TestOpenRecording::viewerWritesNumbersWithTheUsersSeparator()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("comma.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 40, lang::builtEdition(), CodePage::windows1252, path);
+    const ExportedFile file(QStringLiteral("comma.csv"), 40);
+    const QString& path = file.path;
     Window window(lang::builtEdition(), {}, QLatin1Char(','));
     RecordingViewer* viewer = window.form.openRecordingFile(path);
     QVERIFY(viewer);
@@ -508,16 +511,11 @@ void TestOpenRecording::viewerWritesNumbersWithTheUsersSeparator()
 // inside the column, and they copy as they are.
 void TestOpenRecording::longNamesShowWholeInTheFileColumn()
 {
-    QTemporaryDir dir;
-    const QString folder = dir.filePath(QStringLiteral("measurements-2026-12-14/hall-3/duct-12"));
-    QVERIFY(QDir().mkpath(folder));
     const QString name = QStringLiteral("recording-2026-12-14-132437-2.csv");
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 5, lang::builtEdition(), CodePage::windows1252,
-                    QDir(folder).filePath(name));
+    const ExportedFile file("measurements-2026-12-14/hall-3/duct-12/" + name, 5);
+    const QString folder = QFileInfo(file.path).path();
     Window window(lang::builtEdition());
-    RecordingViewer* viewer = window.form.openRecordingFile(QDir(folder).filePath(name));
+    RecordingViewer* viewer = window.form.openRecordingFile(file.path);
     QVERIFY(viewer);
     QVERIFY(QTest::qWaitForWindowExposed(viewer));
     const auto* column = viewer->findChild<QWidget*>(QStringLiteral("filecolumn"));
@@ -538,11 +536,8 @@ void TestOpenRecording::longNamesShowWholeInTheFileColumn()
 
 void TestOpenRecording::viewerControlsAreFocusableAndNamed()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("named.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 40, lang::builtEdition(), CodePage::windows1252, path);
+    const ExportedFile file(QStringLiteral("named.csv"), 40);
+    const QString& path = file.path;
     Window window;
     RecordingViewer* viewer = window.form.openRecordingFile(path);
     QVERIFY(viewer);
@@ -585,11 +580,8 @@ void TestOpenRecording::viewerControlsAreFocusableAndNamed()
 
 void TestOpenRecording::viewersCloseWithoutQuestionsAndWithTheMainWindow()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("closing.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    exportRecording(written, 20, lang::builtEdition(), CodePage::windows1252, path);
+    const ExportedFile file(QStringLiteral("closing.csv"), 20);
+    const QString& path = file.path;
     Window window;
     window.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window.form));
@@ -627,13 +619,10 @@ void TestOpenRecording::everyEditionShowsTheButtonAndAViewer_data()
 void TestOpenRecording::everyEditionShowsTheButtonAndAViewer()
 {
     QFETCH(Edition, edition);
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("Messung 1.csv"));
-    TestClock clock;
-    model::SampleStore written(clock);
-    const CodePage codePage =
-        edition == Edition::Turkish ? CodePage::windows1254 : CodePage::windows1252;
-    exportRecording(written, 400, edition, codePage, path);
+    const ExportedFile file(QStringLiteral("Messung 1.csv"), 400, edition,
+                            edition == Edition::Turkish ? CodePage::windows1254
+                                                        : CodePage::windows1252);
+    const QString& path = file.path;
     QFile spoilt(path);
     QVERIFY(spoilt.open(QIODevice::Append));
     spoilt.write("401,24.12");
