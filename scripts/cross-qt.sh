@@ -12,7 +12,7 @@
 # flags, toolchain file, recipe_revision, which is raised whenever the steps
 # change), the source archives' checksums, the Debian version of qtbase's source,
 # the cross compiler's and the host Qt's versions. A finished build holds prefix/ (the
-# installed Qt, about 105 MB) and the stamp file complete; anything else in the
+# installed Qt, about 108 MB) and the stamp file complete; anything else in the
 # cache is an unfinished or stale build and may be removed.
 #
 # Sources: qtbase with `apt-get source qt6-base` (a deb-src entry for bookworm is
