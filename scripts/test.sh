@@ -62,12 +62,14 @@ count_ctest() {
 
 # The Windows edition: the suites without Linux-only parts built with the
 # cross Qt and run under Wine (in a prefix of their own), then the English
-# installer, installed and run under Wine by test_wine of the English suite.
+# installer, installed and run under Wine by test_wine of the English suite,
+# which also installs the German one beside it.
 windows_stage() {
     local dir="$out/windows"
     rm -rf "$dir/wineprefix"
     mkdir -p "$dir"
     METER_WIN_OUT="$dir" METER_WIN_TESTS=ON bash scripts/windows.sh installer English || return 1
+    METER_WIN_OUT="$dir" bash scripts/windows.sh installer German || return 1
     echo "=== Windows edition: test under Wine"
     local tested=0
     # The suites' prefix, made before they run side by side.
@@ -78,11 +80,12 @@ windows_stage() {
         tee "$dir/tests.test.log" || tested=1
     WINEPREFIX="$dir/wineprefix" wineserver -k 2>/dev/null || true
     count_ctest "$dir/tests.test.log" || tested=1
-    local installer
+    local installer beside
     installer=$(ls "$dir"/meter-*-English-setup.exe)
+    beside=$(ls "$dir"/meter-*-German-setup.exe)
     echo "=== Windows edition: the installed program under Wine"
     # Its whole output: how soon the window showed, and whether PRINT was tried.
-    METER_WIN_INSTALLER="$installer" ctest --test-dir "$out/English" -R '^test_wine$' \
+    METER_WIN_INSTALLER="$installer" METER_WIN_INSTALLER_BESIDE="$beside" ctest --test-dir "$out/English" -R '^test_wine$' \
         --verbose 2>&1 | tee "$dir/wine.test.log" || tested=1
     count_ctest "$dir/wine.test.log" || tested=1
     return $tested
