@@ -151,7 +151,7 @@ void MainForm::runFileAction(const FileButton& file)
         openRecording();
         return;
     case FileButton::Kind::save:
-        finishFile(file.save(m_store, m_saveDialog, m_services.clock, m_services.format));
+        saveWith(file.save);
         return;
     case FileButton::Kind::print:
         printGraph();
@@ -207,21 +207,16 @@ void MainForm::dropEvent(QDropEvent* event)
     QTimer::singleShot(0, this, [this, path] { openRecordingFile(path); });
 }
 
-output::OutputResult MainForm::writeReport()
+output::OutputResult MainForm::saveWith(FileButton::Save save)
 {
     const output::OutputResult result =
-        output::saveReport(m_store, m_saveDialog, m_services.clock, m_services.format);
-    finishFile(result);
-    return result;
-}
-
-void MainForm::finishFile(const output::OutputResult& result)
-{
+        save(m_store, m_saveDialog, m_services.clock, m_services.format);
     if (result.status == output::OutputResult::failed)
         m_services.messages.showMessage(lang::text(lang::TXT_MSG_TITLE, m_edition),
                                         output::failureText(result, m_edition));
     // Reception needs nothing back: the port is read on a thread of its own,
     // which a busy window neither holds up nor lets bytes pile up for.
+    return result;
 }
 
 void MainForm::printGraph()
@@ -272,7 +267,7 @@ void MainForm::closeEvent(QCloseEvent* event)
         return;
     }
     if (answer == YesNoQuestion::Answer::yes) {
-        const output::OutputResult saved = writeReport();
+        const output::OutputResult saved = saveWith(output::saveReport);
         if (saved.status != output::OutputResult::written) {
             // Failed (the user was told why) or cancelled: the window stays
             // with every sample, for another place or a close without saving.

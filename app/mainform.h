@@ -124,10 +124,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The report, written where the user chooses; then finishFile.
-    output::OutputResult writeReport();
-    // After a report or an export: tells the user about a failure.
-    void finishFile(const output::OutputResult& result);
+    // The samples written by `save` where the user chooses; a failure is
+    // told to the user.
+    output::OutputResult saveWith(FileButton::Save save);
     // The port in use, or that none is open, in the edition's words.
     QString portText() const;
 
