@@ -25,6 +25,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -44,6 +45,51 @@ bool processHoldsOpen(const QString& path)
         if (QFileInfo(fds.filePath(fd)).symLinkTarget() == target)
             return true;
     return false;
+}
+
+// The bytes the simulated meter sent, one burst after another.
+struct SentLine
+{
+    explicit SentLine(const QList<SimulatedMeter::Burst>& bursts)
+    {
+        for (const SimulatedMeter::Burst& burst : bursts) {
+            beginOf << bytes.size();
+            bytes += burst.bytes;
+        }
+    }
+    // The burst byte `at` went out in.
+    qsizetype burstAt(qsizetype at) const
+    {
+        return std::upper_bound(beginOf.begin(), beginOf.end(), at) - beginOf.begin() - 1;
+    }
+
+    QByteArray bytes;
+    QList<qsizetype> beginOf; // where each burst begins
+};
+
+// Tells where in what the simulated meter sent `sample` lies, 40 bytes in
+// a row within one burst or across bursts, with the times of those bursts:
+// for a sample that should not have been stored.
+void tellWhereFrom(const Sample& sample, const QList<SimulatedMeter::Burst>& bursts)
+{
+    const SentLine line(bursts);
+    const qsizetype frameSize = FrameSynchroniser::frameSize;
+    qInfo("the sample: %.9g %.9g %.9g %.9g", sample[0], sample[1], sample[2], sample[3]);
+    for (qsizetype at = 0; at + frameSize <= line.bytes.size(); ++at) {
+        if (sentframes::expectedSample(line.bytes.mid(at, frameSize)) != sample)
+            continue;
+        const qsizetype first = line.burstAt(at);
+        qInfo("its 40 bytes begin at byte %lld of burst %lld", qlonglong(at - line.beginOf[first]),
+              qlonglong(first + 1));
+        for (qsizetype i = first; i <= line.burstAt(at + frameSize - 1); ++i) {
+            const SimulatedMeter::Burst& burst = bursts[i];
+            qInfo("burst %lld, a %s of %lld bytes (%s): chunks written %lld to %lld us, %lld us "
+                  "apart at most",
+                  qlonglong(i + 1), burst.isFrame ? "frame" : "fault",
+                  qlonglong(burst.bytes.size()), burst.bytes.toHex().constData(), burst.firstUs,
+                  burst.doneUs, burst.longestGapUs);
+        }
+    }
 }
 
 // The link and the recording as the program wires them, on a port of its own.
@@ -191,20 +237,36 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
     }
 
     const QList<SimulatedMeter::Burst> bursts = rig.meter.sentBursts();
-    QList<QByteArray> sentFrames;
     // Allowance for the time bytes take from the simulated meter's writes to
     // the receiver's reads.
     const qint64 slackUs = 8000;
     const qint64 quietUs = FrameSynchroniser::quietTime * 1000 + slackUs;
+    const qsizetype frameSize = FrameSynchroniser::frameSize;
+    const SentLine sentLine(bursts);
+    // Where 40 bytes in a row may have come in with a quiet time around
+    // them: where a burst begins, and 40 bytes before one ends. On a busy
+    // machine bytes written a few ms apart may come in a quiet time apart
+    // (the simulated meter held up between two writes, or the system late
+    // in handing bytes on): what came before that point, from the start of
+    // its burst, and what came after it, to the end of a burst, are then
+    // bursts of their own, and one of 40 bytes the link rightly takes, as it
+    // would from a meter. 40 bytes that begin and end inside bursts it must
+    // never take.
+    QList<bool> mayBeFrameAt(sentLine.bytes.size(), false);
+    int frameCount = 0;
     int faults = 0;
     QList<int> mustHave; // bursts
     for (int i = 0; i < bursts.size(); ++i) {
         const SimulatedMeter::Burst& burst = bursts[i];
+        const qsizetype begin = sentLine.beginOf[i];
+        mayBeFrameAt[begin] = true;
+        if (const qsizetype end = begin + burst.bytes.size(); end >= frameSize)
+            mayBeFrameAt[end - frameSize] = true;
         if (!burst.isFrame) {
             ++faults;
             continue;
         }
-        sentFrames << burst.bytes;
+        ++frameCount;
         // The quiet certain on the line, however late the simulated meter's
         // writes came after it read its clock.
         const qint64 before = i > 0 ? bursts[i - 1].doneUs : 0;
@@ -216,24 +278,52 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
         if (quietAround && wholeBurst)
             mustHave << i;
     }
+    struct MayBeFrame
+    {
+        Sample sample;
+        qsizetype lastBurst; // the burst its last byte went out in
+        bool isFrame;        // all of a frame burst
+    };
+    QList<MayBeFrame> mayBeFrames;
+    for (qsizetype at = 0; at + frameSize <= sentLine.bytes.size(); ++at) {
+        if (!mayBeFrameAt[at])
+            continue;
+        const qsizetype last = sentLine.burstAt(at + frameSize - 1);
+        if (const std::optional<Sample> sample =
+                sentframes::expectedSample(sentLine.bytes.mid(at, frameSize)))
+            mayBeFrames << MayBeFrame{*sample, last,
+                                      bursts[last].isFrame && sentLine.beginOf[last] == at};
+    }
+    // Where each sample came from: stored samples must be what went out, in
+    // order, none twice. Matched latest first, so that a frame stored after
+    // a fault that carried it is the frame's own.
     const Samples stored = storedSamples(rig.store);
-    const Samples sent = expectedSamples(sentFrames);
-    QVERIFY2(isInOrderSubsequence(stored, sent),
-             "a stored sample differs from every frame sent, or came out of order");
+    QList<qsizetype> fromFrame(stored.size());
+    for (qsizetype k = stored.size() - 1, j = mayBeFrames.size() - 1; k >= 0; --k, --j) {
+        while (j >= 0 && mayBeFrames[j].sample != stored[k])
+            --j;
+        if (j < 0) {
+            tellWhereFrom(stored[k], bursts);
+            QFAIL(qPrintable(QStringLiteral("stored sample %1 of %2 differs from every frame "
+                                            "sent, or came out of order")
+                                 .arg(k + 1)
+                                 .arg(stored.size())));
+        }
+        fromFrame[k] = j;
+    }
     QCOMPARE(readMs.size(), stored.size());
 
-    // Which burst each sample came from, in order; when the burst after each
-    // burst that was stored was read (the bytes of any burst came in before).
+    // Which frames were stored; when the burst after each burst that was
+    // stored was read (the bytes of any burst came in before).
     QList<qint64> nextReadMs(bursts.size(), std::numeric_limits<qint64>::max());
     QList<bool> isStored(bursts.size(), false);
-    for (qsizetype i = 0, k = 0; i < bursts.size() && k < stored.size(); ++i) {
-        if (bursts[i].isFrame && sentframes::expectedSample(bursts[i].bytes) == stored[k]) {
-            isStored[i] = true;
-            for (qsizetype j = i - 1; j >= 0 && nextReadMs[j] == std::numeric_limits<qint64>::max();
-                 --j)
-                nextReadMs[j] = readMs[k];
-            ++k;
-        }
+    for (qsizetype k = 0; k < stored.size(); ++k) {
+        const MayBeFrame& taken = mayBeFrames[fromFrame[k]];
+        if (taken.isFrame)
+            isStored[taken.lastBurst] = true;
+        for (qsizetype j = taken.lastBurst - 1;
+             j >= 0 && nextReadMs[j] == std::numeric_limits<qint64>::max(); --j)
+            nextReadMs[j] = readMs[k];
     }
 
     // The frames the link counted as not proven whole, one by one, with when
@@ -285,7 +375,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
               log.count(QStringLiteral("resync")));
     qInfo("%d frames and %d faults sent; %d frames with a quiet time around them; %lld stored; "
           "%d missing of those; %d counted as not proven whole",
-          int(sentFrames.size()), faults, int(mustHave.size()), qlonglong(stored.size()), missing,
+          frameCount, faults, int(mustHave.size()), qlonglong(stored.size()), missing,
           rig.link.unprovenFrames());
     QCOMPARE(uncounted, 0);
     QVERIFY(faults > frames / 5);

@@ -30,7 +30,8 @@ inline float floatAt(const QByteArray& bytes, int offset)
 
 // The sample of one 40-byte frame: velocity and flow cut to 3 decimals,
 // temperature clamped at 0 and cut to 1 decimal, area rounded to 2 decimals
-// (ties to even). None for a frame with a value that is not finite.
+// (ties to even, a negative zero being zero). None for a frame with a value
+// that is not finite. Samples compare bit for bit (QList<double>).
 inline std::optional<Sample> expectedSample(const QByteArray& frame)
 {
     const double velocity = floatAt(frame, 10);
@@ -42,7 +43,7 @@ inline std::optional<Sample> expectedSample(const QByteArray& frame)
         return std::nullopt;
     return Sample{std::trunc(velocity * 1000) / 1000,
                   std::trunc((temperature >= 0 ? temperature : 0.0) * 10) / 10,
-                  std::trunc(flow * 1000) / 1000, std::nearbyint(area * 100) / 100};
+                  std::trunc(flow * 1000) / 1000, std::nearbyint(area * 100) / 100 + 0.0};
 }
 
 inline Samples expectedSamples(const QList<QByteArray>& frames)
