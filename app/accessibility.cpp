@@ -35,6 +35,10 @@ QAccessibleInterface* appFactory(const QString& className, QObject* object)
     if (className == QLatin1String("MainForm") || className == QLatin1String("RecordingViewer"))
         if (auto* widget = qobject_cast<QWidget*>(object))
             return new QAccessibleWidget(widget, QAccessible::Window);
+    // The status strip groups its fields under one name.
+    if (className == QLatin1String("StatusFrm"))
+        if (auto* widget = qobject_cast<QWidget*>(object))
+            return new QAccessibleWidget(widget, QAccessible::Grouping);
     if (className == QLatin1String("MeterLcd"))
         if (auto* lcd = qobject_cast<MeterLcd*>(object))
             return new MeterLcdAccessible(lcd);

@@ -86,6 +86,7 @@ StatusFrm::StatusFrm(const model::StatusModel& status, model::Clock& clock, lang
     : QWidget(parent), m_model(status), m_clock(clock), m_edition(edition)
 {
     setObjectName(QStringLiteral("statusfrm"));
+    setAccessibleName(lang::text(lang::TXT_ACC_STATUS, m_edition));
     resize(panelWidth, panelHeight);
 
     buildRows();

@@ -93,6 +93,7 @@ constexpr Row table[] = {
     ROW(TXT_ACC_COUNT, "Number of samples", "Anzahl Daten", "Veri sayısı"),
     ROW(TXT_ACC_SCROLL, "Graph page", "Graphikseite", "Grafik sayfası"),
     ROW(TXT_ACC_GRAPH, "Real-time graph", "Echtzeit-Graphik", "Gerçek zamanlı grafik"),
+    ROW(TXT_ACC_STATUS, "Recording status", "Aufzeichnungsstatus", "Kayıt durumu"),
     ROW(TXT_RANGE_REFUSED, "\"%1\" is not a range. Choose one of: %2.",
         "„%1“ ist kein Messbereich. Wählen Sie einen von: %2.",
         "\"%1\" bir ölçüm aralığı değil. Şunlardan birini seçin: %2."),

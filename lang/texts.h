@@ -69,6 +69,7 @@ enum TextId {
     TXT_ACC_COUNT,            // the sample-count field
     TXT_ACC_SCROLL,           // the graph's scroll bar
     TXT_ACC_GRAPH,            // the plot area
+    TXT_ACC_STATUS,           // the status strip as a whole
     TXT_RANGE_REFUSED,        // %1 the typed text, %2 the ranges to choose from
     TXT_ACC_METER,            // the meter's display as a whole
     TXT_ACC_READ_VELOCITY,    // %1 number, %2 unit (with " times 10" where shown)

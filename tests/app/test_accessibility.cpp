@@ -298,6 +298,8 @@ void TestAccessibility::everyControlHasANameARoleAndAnAction()
     QVERIFY(find(objects, "text",
                  lang::text(lang::TXT_ACC_FIELD)
                      .arg(lang::text(lang::TXT_ACC_VELOCITY), lang::text(lang::TXT_ACC_MAXIMUM))));
+    // The status strip is one named group of its fields.
+    QVERIFY(find(objects, "panel", lang::text(lang::TXT_ACC_STATUS)));
     const Accessible* chart = find(objects, "chart", lang::text(lang::TXT_ACC_GRAPH));
     QVERIFY(chart);
     QVERIFY2(!chart->description.isEmpty(), qPrintable(chart->toString()));
