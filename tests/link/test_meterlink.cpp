@@ -70,9 +70,9 @@ struct SentLine
 // Tells where in what the simulated meter sent `sample` lies, 40 bytes in
 // a row within one burst or across bursts, with the times of those bursts:
 // for a sample that should not have been stored.
-void tellWhereFrom(const Sample& sample, const QList<SimulatedMeter::Burst>& bursts)
+void tellWhereFrom(const Sample& sample, const SentLine& line,
+                   const QList<SimulatedMeter::Burst>& bursts)
 {
-    const SentLine line(bursts);
     const qsizetype frameSize = FrameSynchroniser::frameSize;
     qInfo("the sample: %.9g %.9g %.9g %.9g", sample[0], sample[1], sample[2], sample[3]);
     for (qsizetype at = 0; at + frameSize <= line.bytes.size(); ++at) {
@@ -303,7 +303,7 @@ void TestMeterLink::everyFaultOfTheMeterNeverBecomesASample()
         while (j >= 0 && mayBeFrames[j].sample != stored[k])
             --j;
         if (j < 0) {
-            tellWhereFrom(stored[k], bursts);
+            tellWhereFrom(stored[k], sentLine, bursts);
             QFAIL(qPrintable(QStringLiteral("stored sample %1 of %2 differs from every frame "
                                             "sent, or came out of order")
                                  .arg(k + 1)
